@@ -1,0 +1,214 @@
+#include "Form1.h"
+
+#include "CaptionButton.h"
+#include "Letter.h"
+#include "LetterButtons.h"
+#include "LetterDraw.h"
+#include "SystemColours.h"
+#include "Verdict.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QMenuBar>
+
+#include <array>
+
+namespace glyphwise {
+
+namespace {
+
+// The window is laid out in twips, 1/1440 inch: 15 to a device-independent pixel.
+constexpr int twipsPerPixel = 15;
+
+constexpr int px(int twips)
+{
+    return twips / twipsPerPixel;
+}
+
+constexpr QRect twips(int left, int top, int width, int height)
+{
+    return {px(left), px(top), px(width), px(height)};
+}
+
+constexpr QSize clientSize{px(8370), px(6045)};
+constexpr QPoint clientTopLeftOnScreen{px(1200), px(1860)};
+
+// The letter buttons stand A to Z in rows of seven places.
+constexpr int lettersPerRow = 7;
+constexpr int letterPitch = 600;
+constexpr int letterSide = 495;
+
+constexpr QRect letterButtonGeometry(int index)
+{
+    return twips(480 + letterPitch * (index % lettersPerRow),
+                 2880 + letterPitch * (index / lettersPerRow), letterSide, letterSide);
+}
+
+constexpr int buttonCount = 29;
+
+QString commandName(int number)
+{
+    return QStringLiteral("Command%1").arg(number);
+}
+
+QFont labelFont(const QString& family, qreal points, QFont::StyleHint fallback)
+{
+    QFont font(family);
+    font.setStyleHint(fallback);
+    font.setPointSizeF(points);
+    font.setWeight(QFont::Normal);
+    return font;
+}
+
+QLabel* addLabel(const QString& name, const QString& caption, const QRect& geometry,
+                 const QFont& font, QWidget* parent)
+{
+    auto* label = new QLabel(caption, parent);
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    label->setFont(font);
+    label->setGeometry(geometry);
+    return label;
+}
+
+QGroupBox* addFrame(const QString& name, const QString& caption, const QRect& geometry,
+                    QWidget* parent)
+{
+    auto* frame = new QGroupBox(caption, parent);
+    frame->setObjectName(name);
+    frame->setGeometry(geometry);
+    return frame;
+}
+
+} // namespace
+
+Form1::Form1(const Services& services, QWidget* parent)
+    : QMainWindow(parent)
+    , services_(services)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Glyphwise!"));
+
+    buildMenu();
+    auto* client = new QWidget(this);
+    client->setFixedSize(clientSize);
+    setCentralWidget(client);
+    buildControls(client);
+
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    placeOnScreen();
+}
+
+void Form1::buildMenu()
+{
+    auto* about = menuBar()->addMenu(QStringLiteral("About"));
+    about->setObjectName(QStringLiteral("about"));
+    auto* about2 = about->addAction(QStringLiteral("About"));
+    about2->setObjectName(QStringLiteral("about2"));
+    connect(about2, &QAction::triggered, this, &Form1::about2Click);
+}
+
+void Form1::buildControls(QWidget* client)
+{
+    std::array<QPushButton*, buttonCount + 1> buttons{}; // by control number
+
+    buttons[1] = addButton(commandName(1), QStringLiteral("Press to for a new letter."),
+                           twips(1320, 720, 1935, 855), client);
+    connect(buttons[1], &QPushButton::clicked, this, &Form1::command1Click);
+
+    auto* frame1 = addFrame(QStringLiteral("Frame1"), QStringLiteral("What Letter is this?"),
+                            twips(1320, 1920, 1935, 735), client);
+    label1_ = addLabel(QStringLiteral("Label1"), QString(), twips(0, 240, 1935, 855),
+                       labelFont(QStringLiteral("Tengwar Quenya"), 14.25, QFont::AnyStyle),
+                       frame1);
+
+    auto* image1 = new QLabel(client);
+    image1->setObjectName(QStringLiteral("Image1"));
+    image1->setPixmap(QPixmap(QStringLiteral(":/assets/professor.gif")));
+    image1->setGeometry(QRect(QPoint(px(4680), px(120)), image1->sizeHint()));
+
+    for (int index = 0; index < alphabetSize; ++index) {
+        const char letter = letterAt(index);
+        const int number = letterButtonNumbers.at(index);
+        buttons.at(number) = addButton(commandName(number), letterText(letter).toUpper(),
+                                       letterButtonGeometry(index), client);
+        connect(buttons.at(number), &QPushButton::clicked, this,
+                [this, letter] { letterButtonClick(letter); });
+    }
+
+    const QFont captionFont = labelFont(QStringLiteral("MS Sans Serif"), 13.5, QFont::SansSerif);
+    label2_ = addLabel(QStringLiteral("Label2"), QStringLiteral("_"),
+                       twips(3480, 4680, 1095, 495), captionFont, client);
+    label2_->setAutoFillBackground(true);
+    QPalette chosenColours = label2_->palette();
+    chosenColours.setColor(QPalette::Window, SystemColours::scrollBar());
+    chosenColours.setColor(QPalette::WindowText, QColor(0, 0, 255));
+    label2_->setPalette(chosenColours);
+
+    buttons[28] = addButton(commandName(28), QStringLiteral("Ask ProfessorMarrowby."),
+                            twips(5040, 3360, 2415, 495), client);
+    connect(buttons[28], &QPushButton::clicked, this, &Form1::command28Click);
+
+    auto* frame2 = addFrame(QStringLiteral("Frame2"), QStringLiteral("Marrowby Says..."),
+                            twips(4800, 3960, 2775, 1215), client);
+    label3_ = addLabel(QStringLiteral("Label3"), QString(), twips(0, 480, 2775, 375),
+                       captionFont, frame2);
+
+    buttons[29] = addButton(commandName(29), QStringLiteral("Quit"),
+                            twips(2400, 5400, 3615, 495), client);
+    connect(buttons[29], &QPushButton::clicked, this, &Form1::command29Click);
+
+    // The focus walks the buttons by control number, not by the alphabet.
+    for (int number = 2; number <= buttonCount; ++number) {
+        setTabOrder(buttons.at(number - 1), buttons.at(number));
+    }
+    buttons[1]->setFocus();
+}
+
+QPushButton* Form1::addButton(const QString& name, const QString& caption, const QRect& geometry,
+                              QWidget* client)
+{
+    auto* button = new CaptionButton(caption, client);
+    button->setObjectName(name);
+    button->setGeometry(geometry);
+    return button;
+}
+
+void Form1::placeOnScreen()
+{
+    // The menu bar stands above the client area, outside its figures.
+    layout()->activate();
+    const QPoint clientOffset = centralWidget()->pos();
+    setGeometry(QRect(clientTopLeftOnScreen - clientOffset, sizeHint()));
+}
+
+void Form1::command1Click()
+{
+    label1_->setText(letterText(drawLetter(services_.clock, services_.random)));
+}
+
+void Form1::letterButtonClick(char letter)
+{
+    label2_->setText(letterText(letter));
+}
+
+void Form1::command28Click()
+{
+    label3_->setText(verdictFor(label1_->text(), label2_->text()));
+}
+
+void Form1::command29Click()
+{
+    services_.programEnd.endProgram();
+}
+
+void Form1::about2Click()
+{
+    services_.messageBox.showInformation(
+        this, QStringLiteral("About Glyphwise."),
+        QStringLiteral("Glyphwise was written in Quillform by Orvandel."));
+}
+
+} // namespace glyphwise

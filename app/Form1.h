@@ -1,0 +1,40 @@
+#pragma once
+
+#include "Services.h"
+
+#include <QMainWindow>
+
+class QLabel;
+class QPushButton;
+
+namespace glyphwise {
+
+// The program's one window: the letter draw, the 26 letter buttons, the
+// professor's portrait and verdict, Quit, and the About menu. The drill's
+// whole state is the captions of its three labels.
+class Form1 final : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit Form1(const Services& services, QWidget* parent = nullptr);
+
+private:
+    void buildMenu();
+    void buildControls(QWidget* client);
+    QPushButton* addButton(const QString& name, const QString& caption, const QRect& geometry,
+                           QWidget* client);
+    void placeOnScreen();
+
+    void command1Click();
+    void letterButtonClick(char letter);
+    void command28Click();
+    void command29Click();
+    void about2Click();
+
+    Services services_;
+    QLabel* label1_ = nullptr;
+    QLabel* label2_ = nullptr;
+    QLabel* label3_ = nullptr;
+};
+
+} // namespace glyphwise

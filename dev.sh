@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Installs what Glyphwise needs from Debian's packages, builds it, and then
+# either starts it or runs the whole test suite.
+#
+#   ./dev.sh start    install, build and start the program
+#   ./dev.sh test     install, build and run every test
+set -euo pipefail
+cd "$(dirname "$0")"
+
+mode=${1:-start}
+case "$mode" in
+start | test) ;;
+*)
+    echo "usage: $0 [start|test]" >&2
+    exit 2
+    ;;
+esac
+
+build_packages=(cmake ninja-build g++ qt6-base-dev libgl-dev fonts-dejavu-core)
+# A real X server to drive the window in, and the desktop and packaging checkers.
+test_packages=(xvfb xdotool x11-utils imagemagick desktop-file-utils appstream dpkg-dev file)
+
+wanted=("${build_packages[@]}")
+[ "$mode" = test ] && wanted+=("${test_packages[@]}")
+
+missing=()
+for package in "${wanted[@]}"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
+        missing+=("$package")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    sudo=()
+    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+    echo "Installing ${missing[*]}"
+    "${sudo[@]}" apt-get update -q
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build
+
+if [ "$mode" = start ]; then
+    exec build/app/glyphwise
+fi
+ctest --test-dir build --output-on-failure --timeout 300

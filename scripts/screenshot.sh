@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Takes the README's screenshot: starts the program in a private X server,
+# plays one turn (draws a letter, picks "Q", asks the professor) and saves the
+# window as a PNG.
+#
+#   scripts/screenshot.sh [PROGRAM] [OUTPUT]
+#
+# Needs: Xvfb, xdotool, ImageMagick (packages xvfb, xdotool, imagemagick).
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+program=${1:-$here/../build/app/glyphwise}
+output=${2:-$here/../docs/screenshot.png}
+
+# shellcheck source=xvfb.sh
+. "$here/xvfb.sh"
+
+"$program" &
+program_pid=$!
+window=$(xdotool search --sync --onlyvisible --name '^Glyphwise!$' | head -n 1)
+sleep 0.5
+
+# Positions in the window's client area, below the menu bar.
+menu_bar=$(($(xdotool getwindowgeometry --shell "$window" | sed -n 's/^HEIGHT=//p') - 403))
+press() { xdotool mousemove --window "$window" "$1" $(($2 + menu_bar)) click 1; sleep 0.2; }
+press 152 76  # Press to for a new letter.
+press 128 288 # Q
+press 416 240 # Ask ProfessorMarrowby.
+
+mkdir -p "$(dirname "$output")"
+import -window "$window" "$output"
+kill "$program_pid"
+echo "saved $output"

@@ -1,0 +1,621 @@
+#include "Fakes.h"
+#include "Form1.h"
+#include "SystemColours.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+using namespace glyphwise;
+using glyphwise::testing::FakeServices;
+
+namespace {
+
+constexpr int twipsPerPixel = 15;
+
+QRect fromTwips(int left, int top, int width, int height)
+{
+    return {left / twipsPerPixel, top / twipsPerPixel, width / twipsPerPixel,
+            height / twipsPerPixel};
+}
+
+QString captionOf(const QWidget* widget)
+{
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+        return button->text();
+    }
+    if (const auto* frame = qobject_cast<const QGroupBox*>(widget)) {
+        return frame->title();
+    }
+    return qobject_cast<const QLabel*>(widget)->text();
+}
+
+// The random value that draws the given letter.
+float valueFor(char letter)
+{
+    return (float(letter - 'a') + 0.5F) / 26.0F;
+}
+
+struct LetterButton {
+    const char* caption;
+    const char* control;
+    int left;
+    int top;
+    int tabPosition;
+};
+
+// The letter buttons as the window's design gives them.
+const LetterButton letterButtons[] = {
+    {"A", "Command2", 480, 2880, 3},   {"B", "Command3", 1080, 2880, 4},
+    {"C", "Command4", 1680, 2880, 5},  {"D", "Command5", 2280, 2880, 6},
+    {"E", "Command6", 2880, 2880, 7},  {"F", "Command7", 3480, 2880, 8},
+    {"G", "Command8", 4080, 2880, 9},  {"H", "Command10", 480, 3480, 11},
+    {"I", "Command11", 1080, 3480, 12}, {"J", "Command12", 1680, 3480, 13},
+    {"K", "Command13", 2280, 3480, 14}, {"L", "Command14", 2880, 3480, 15},
+    {"M", "Command15", 3480, 3480, 16}, {"N", "Command16", 4080, 3480, 17},
+    {"O", "Command18", 480, 4080, 19},  {"P", "Command19", 1080, 4080, 20},
+    {"Q", "Command17", 1680, 4080, 18}, {"R", "Command9", 2280, 4080, 10},
+    {"S", "Command27", 2880, 4080, 28}, {"T", "Command26", 3480, 4080, 27},
+    {"U", "Command25", 4080, 4080, 26}, {"V", "Command20", 480, 4680, 21},
+    {"W", "Command21", 1080, 4680, 22}, {"X", "Command22", 1680, 4680, 23},
+    {"Y", "Command23", 2280, 4680, 24}, {"Z", "Command24", 2880, 4680, 25},
+};
+
+struct Control {
+    const char* name;
+    const char* parent;
+    const char* caption;
+    QRect geometry;
+    int tabPosition; // -1: none
+};
+
+const Control otherControls[] = {
+    {"Command1", "", "Press to for a new letter.", fromTwips(1320, 720, 1935, 855), 1},
+    {"Frame1", "", "What Letter is this?", fromTwips(1320, 1920, 1935, 735), 0},
+    {"Label1", "Frame1", "", fromTwips(0, 240, 1935, 855), 2},
+    {"Image1", "", "", fromTwips(4680, 120, 3090, 3090), -1},
+    {"Label2", "", "_", fromTwips(3480, 4680, 1095, 495), 29},
+    {"Command28", "", "Ask ProfessorMarrowby.", fromTwips(5040, 3360, 2415, 495), 30},
+    {"Frame2", "", "Marrowby Says...", fromTwips(4800, 3960, 2775, 1215), 31},
+    {"Label3", "Frame2", "", fromTwips(0, 480, 2775, 375), 32},
+    {"Command29", "", "Quit", fromTwips(2400, 5400, 3615, 495), 33},
+};
+
+} // namespace
+
+class Form1Test : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void windowCaptionSizeAndPlace();
+    void menuHoldsOneAboutItem();
+    void controlPlacement_data();
+    void controlPlacement();
+    void buttonsHaveNoDefaultOrAccessKey();
+    void labelLook_data();
+    void labelLook();
+    void chosenLetterShowsBlueOnScrollBarColour();
+    void portraitIsDecodedGrey();
+    void portraitFileIsPlainGif87a();
+    void startState();
+    void tabWalksTheControlsByTabPosition();
+    void longCaptionsWrapInsideTheirButtons_data();
+    void longCaptionsWrapInsideTheirButtons();
+
+    void drawShowsTheLetterAndLeavesTheRest();
+    void letterButtonWritesItsLetter_data();
+    void letterButtonWritesItsLetter();
+    void verdict_data();
+    void verdict();
+    void wholeTurn();
+
+    void aboutShowsItsBoxAndChangesNothing();
+    void aboutBoxIsModal();
+    void quitEndsTheProgramMidTurn();
+    void quitLeavesTheEventLoopWithStatusZero();
+    void closingTheWindowLeavesTheEventLoopWithStatusZero();
+
+private:
+    template <typename T = QWidget>
+    T* control(const char* name) const
+    {
+        auto* widget = form_->findChild<T*>(QLatin1String(name));
+        if (widget == nullptr) {
+            qFatal("no control %s", name);
+        }
+        return widget;
+    }
+    QString caption(const char* label) const { return control<QLabel>(label)->text(); }
+    // Clicks as the window system delivers a click, so that a modal box
+    // in front of the window keeps it from the button.
+    void click(const char* name) const
+    {
+        const QWidget* button = control<QPushButton>(name);
+        QTest::mouseClick(form_->windowHandle(), Qt::LeftButton, {},
+                          button->mapTo(form_.get(), button->rect().center()));
+    }
+    // Runs inspect on the modal box that opens next, then closes the box
+    // with its OK button, whatever inspect found.
+    template <typename Inspect>
+    static void whenBoxOpens(QObject* context, Inspect inspect)
+    {
+        QTimer::singleShot(0, context, [inspect] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY2(box != nullptr, "no message box opened");
+            inspect(box);
+            box->button(QMessageBox::Ok)->click();
+        });
+    }
+    void draw(char letter)
+    {
+        fakes_->random.values.push_back(valueFor(letter));
+        click("Command1");
+    }
+
+    std::unique_ptr<FakeServices> fakes_;
+    std::unique_ptr<Form1> form_;
+};
+
+void Form1Test::init()
+{
+    fakes_ = std::make_unique<FakeServices>();
+    form_ = std::make_unique<Form1>(fakes_->services());
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+}
+
+void Form1Test::cleanup()
+{
+    form_.reset();
+    fakes_.reset();
+}
+
+void Form1Test::windowCaptionSizeAndPlace()
+{
+    QCOMPARE(form_->objectName(), QStringLiteral("Form1"));
+    QCOMPARE(form_->windowTitle(), QStringLiteral("Glyphwise!"));
+    const QWidget* client = form_->centralWidget();
+    QCOMPARE(client->size(), fromTwips(0, 0, 8370, 6045).size());
+    QCOMPARE(client->mapToGlobal(QPoint(0, 0)), fromTwips(1200, 1860, 0, 0).topLeft());
+    QVERIFY(form_->menuBar()->geometry().bottom() < client->geometry().top());
+}
+
+void Form1Test::menuHoldsOneAboutItem()
+{
+    const QList<QAction*> menus = form_->menuBar()->actions();
+    QCOMPARE(menus.size(), 1);
+    QMenu* about = menus.first()->menu();
+    QVERIFY(about != nullptr);
+    QCOMPARE(about->objectName(), QStringLiteral("about"));
+    QCOMPARE(about->title(), QStringLiteral("About"));
+
+    const QList<QAction*> items = about->actions();
+    QCOMPARE(items.size(), 1);
+    QCOMPARE(items.first()->objectName(), QStringLiteral("about2"));
+    QCOMPARE(items.first()->text(), QStringLiteral("About"));
+    QVERIFY(items.first()->shortcut().isEmpty());
+}
+
+void Form1Test::controlPlacement_data()
+{
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<int>("tabPosition");
+
+    for (const Control& c : otherControls) {
+        QTest::newRow(c.name) << QString::fromLatin1(c.parent) << QString::fromLatin1(c.caption)
+                              << c.geometry << c.tabPosition;
+    }
+    for (const LetterButton& b : letterButtons) {
+        QTest::newRow(b.control) << QString() << QString::fromLatin1(b.caption)
+                                 << fromTwips(b.left, b.top, 495, 495) << b.tabPosition;
+    }
+}
+
+void Form1Test::controlPlacement()
+{
+    QFETCH(QString, parent);
+    QFETCH(QString, caption);
+    QFETCH(QRect, geometry);
+
+    const QWidget* widget = control(QTest::currentDataTag());
+    const QWidget* expectedParent =
+        parent.isEmpty() ? form_->centralWidget() : control(qPrintable(parent));
+    QCOMPARE(widget->parentWidget(), expectedParent);
+    QCOMPARE(widget->geometry(), geometry);
+    QVERIFY(widget->isVisible());
+    QVERIFY(widget->isEnabled());
+    if (qstrcmp(QTest::currentDataTag(), "Image1") != 0) {
+        QCOMPARE(captionOf(widget), caption);
+    }
+}
+
+void Form1Test::buttonsHaveNoDefaultOrAccessKey()
+{
+    const QList<QPushButton*> buttons = form_->findChildren<QPushButton*>();
+    QCOMPARE(buttons.size(), 29);
+    for (const QPushButton* button : buttons) {
+        QVERIFY2(!button->isDefault() && !button->autoDefault(), qPrintable(button->objectName()));
+        QVERIFY2(!button->text().contains(u'&'), qPrintable(button->objectName()));
+        QCOMPARE(button->accessibleName().isEmpty() ? button->text() : button->accessibleName(),
+                 button->text());
+    }
+}
+
+void Form1Test::labelLook_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<qreal>("points");
+    QTest::addColumn<bool>("opaque");
+
+    QTest::newRow("Label1") << "Tengwar Quenya" << 14.25 << false;
+    QTest::newRow("Label2") << "MS Sans Serif" << 13.5 << true;
+    QTest::newRow("Label3") << "MS Sans Serif" << 13.5 << false;
+}
+
+void Form1Test::labelLook()
+{
+    QFETCH(QString, family);
+    QFETCH(qreal, points);
+    QFETCH(bool, opaque);
+
+    const auto* label = control<QLabel>(QTest::currentDataTag());
+    const QFont font = label->font();
+    QCOMPARE(font.family(), family);
+    QCOMPARE(font.pointSizeF(), points);
+    QCOMPARE(font.weight(), QFont::Normal);
+    QVERIFY(!font.italic() && !font.underline() && !font.strikeOut());
+    QCOMPARE(label->alignment(), Qt::AlignHCenter | Qt::AlignTop);
+    QCOMPARE(label->autoFillBackground(), opaque);
+    QVERIFY(!label->wordWrap());
+    QCOMPARE(label->frameShape(), QFrame::NoFrame);
+    QCOMPARE(label->margin(), 0);
+    QCOMPARE(label->focusPolicy(), Qt::NoFocus);
+}
+
+void Form1Test::chosenLetterShowsBlueOnScrollBarColour()
+{
+    auto* label2 = control<QLabel>("Label2");
+    const QImage image = label2->grab().toImage();
+    const QColor background = SystemColours::scrollBar();
+    QCOMPARE(image.pixel(0, image.height() - 1), background.rgb());
+    QCOMPARE(image.pixel(image.width() - 1, 0), background.rgb());
+
+    // Every pixel of the "_" is pure blue or a blend of it with the background.
+    bool blueSeen = false;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            QVERIFY(c.red() <= background.red() && c.green() <= background.green());
+            blueSeen = blueSeen || (c.red() < 40 && c.green() < 40 && c.blue() > 200);
+        }
+    }
+    QVERIFY(blueSeen);
+
+    // Label3 lets its frame show through.
+    QVERIFY(!control<QLabel>("Label3")->autoFillBackground());
+}
+
+void Form1Test::portraitIsDecodedGrey()
+{
+    const QPixmap pixmap = control<QLabel>("Image1")->pixmap();
+    QCOMPARE(pixmap.size(), QSize(206, 206));
+    const QImage image = pixmap.toImage();
+    int darkest = 255;
+    int lightest = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            QVERIFY(c.red() == c.green() && c.green() == c.blue());
+            QCOMPARE(c.alpha(), 255);
+            darkest = std::min(darkest, c.red());
+            lightest = std::max(lightest, c.red());
+        }
+    }
+    QVERIFY2(lightest - darkest > 150, "the portrait has little shading");
+    QCOMPARE(control("Image1")->focusPolicy(), Qt::NoFocus);
+}
+
+void Form1Test::portraitFileIsPlainGif87a()
+{
+    QFile file(QStringLiteral(":/assets/professor.gif"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray gif = file.readAll();
+    const auto byte = [&gif](qsizetype at) { return static_cast<unsigned char>(gif.at(at)); };
+    const auto word = [&byte](qsizetype at) { return byte(at) | (byte(at + 1) << 8); };
+
+    QCOMPARE(gif.left(6), QByteArray("GIF87a"));
+    QCOMPARE(word(6), 206);
+    QCOMPARE(word(8), 206);
+    QCOMPARE(byte(10), 0xF7); // global table of 256 entries, 8 bits a colour
+    for (int i = 0; i < 256; ++i) {
+        const qsizetype entry = 13 + 3 * i;
+        QVERIFY(byte(entry) == i && byte(entry + 1) == i && byte(entry + 2) == i);
+    }
+    qsizetype at = 13 + 3 * 256;
+    QCOMPARE(byte(at), ','); // straight into the one image: no extension blocks
+    QCOMPARE(word(at + 1), 0);
+    QCOMPARE(word(at + 3), 0);
+    QCOMPARE(word(at + 5), 206);
+    QCOMPARE(word(at + 7), 206);
+    QCOMPARE(byte(at + 9), 0); // no local table, not interlaced
+    at += 11;                  // past the descriptor and the LZW code size
+    while (byte(at) != 0) {
+        at += 1 + byte(at);
+    }
+    QCOMPARE(at + 2, gif.size());
+    QCOMPARE(byte(at + 1), ';');
+}
+
+void Form1Test::startState()
+{
+    QCOMPARE(caption("Label1"), QString());
+    QCOMPARE(caption("Label2"), QStringLiteral("_"));
+    QCOMPARE(caption("Label3"), QString());
+    QCOMPARE(QApplication::focusWidget(), control("Command1"));
+}
+
+void Form1Test::tabWalksTheControlsByTabPosition()
+{
+    QMap<int, QString> byTabPosition;
+    for (const LetterButton& b : letterButtons) {
+        byTabPosition.insert(b.tabPosition, QString::fromLatin1(b.control));
+    }
+    for (const Control& c : otherControls) {
+        if (QString::fromLatin1(c.name).startsWith(u"Command")) {
+            byTabPosition.insert(c.tabPosition, QString::fromLatin1(c.name));
+        }
+    }
+    QStringList expected = byTabPosition.values();
+    expected.append(expected.first()); // and round again
+
+    QStringList walked{QApplication::focusWidget()->objectName()};
+    for (int step = 1; step < expected.size(); ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        walked.append(QApplication::focusWidget()->objectName());
+    }
+    QCOMPARE(walked, expected);
+    QCOMPARE(walked.mid(7, 3), (QStringList{"Command8", "Command9", "Command10"})); // G, R, H
+
+    for (const char* name : {"Frame1", "Frame2", "Label1", "Label2", "Label3", "Image1"}) {
+        QCOMPARE(control(name)->focusPolicy(), Qt::NoFocus);
+    }
+}
+
+void Form1Test::longCaptionsWrapInsideTheirButtons_data()
+{
+    QTest::addColumn<int>("minimumLines");
+    QTest::newRow("Command1") << 2;
+    QTest::newRow("Command28") << 1;
+    QTest::newRow("Command29") << 1;
+}
+
+void Form1Test::longCaptionsWrapInsideTheirButtons()
+{
+    QFETCH(int, minimumLines);
+    auto* button = control<QPushButton>(QTest::currentDataTag());
+    const QFontMetrics metrics(button->font());
+    const QRect room = button->rect().adjusted(4, 2, -4, -2);
+    const QRect needed =
+        metrics.boundingRect(room, Qt::AlignCenter | Qt::TextWordWrap, button->text());
+    QVERIFY2(room.contains(needed), "the caption does not fit its button");
+    QVERIFY(needed.height() >= minimumLines * metrics.height());
+
+    // The caption is painted: the button's picture differs from a blank one.
+    const QImage painted = button->grab().toImage();
+    QPushButton blank(form_->centralWidget());
+    blank.setGeometry(button->geometry());
+    QVERIFY(painted != blank.grab().toImage());
+}
+
+void Form1Test::drawShowsTheLetterAndLeavesTheRest()
+{
+    click("Command2");
+    click("Command28");
+    QCOMPARE(caption("Label3"), QStringLiteral("Try Again."));
+
+    fakes_->clock.set(3600.25F);
+    draw('k');
+    QCOMPARE(caption("Label1"), QStringLiteral("k"));
+    QCOMPARE(caption("Label2"), QStringLiteral("a"));
+    QCOMPARE(caption("Label3"), QStringLiteral("Try Again."));
+    QCOMPARE(fakes_->random.seeds, std::vector<float>{3600.25F});
+
+    draw('k'); // the same letter twice running is allowed
+    QCOMPARE(caption("Label1"), QStringLiteral("k"));
+    QCOMPARE(fakes_->random.seeds.size(), size_t{2});
+}
+
+void Form1Test::letterButtonWritesItsLetter_data()
+{
+    QTest::addColumn<QString>("letter");
+    for (const LetterButton& b : letterButtons) {
+        QTest::newRow(b.control) << QString::fromLatin1(b.caption).toLower();
+    }
+}
+
+void Form1Test::letterButtonWritesItsLetter()
+{
+    QFETCH(QString, letter);
+    draw('e');
+    click("Command6");
+    click("Command28");
+    QCOMPARE(caption("Label3"), QStringLiteral("Yes!"));
+
+    click(QTest::currentDataTag());
+    QCOMPARE(caption("Label2"), letter);
+    QCOMPARE(caption("Label1"), QStringLiteral("e"));
+    QCOMPARE(caption("Label3"), QStringLiteral("Yes!"));
+}
+
+void Form1Test::verdict_data()
+{
+    QTest::addColumn<QString>("drawn"); // empty: nothing drawn
+    QTest::addColumn<QString>("chosen"); // empty: nothing chosen
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("right") << "t" << "Command26" << "Yes!";
+    QTest::newRow("wrong") << "t" << "Command25" << "Try Again.";
+    QTest::newRow("nothing drawn") << "" << "Command2" << "Try Again.";
+    QTest::newRow("nothing chosen") << "a" << "" << "Try Again.";
+    QTest::newRow("nothing drawn or chosen") << "" << "" << "Try Again.";
+}
+
+void Form1Test::verdict()
+{
+    QFETCH(QString, drawn);
+    QFETCH(QString, chosen);
+    QFETCH(QString, expected);
+
+    if (!drawn.isEmpty()) {
+        draw(drawn.at(0).toLatin1());
+    }
+    if (!chosen.isEmpty()) {
+        click(qPrintable(chosen));
+    }
+    const QString label1 = caption("Label1");
+    const QString label2 = caption("Label2");
+
+    click("Command28");
+    QCOMPARE(caption("Label3"), expected);
+    click("Command28"); // asking again changes nothing
+    QCOMPARE(caption("Label3"), expected);
+    QCOMPARE(caption("Label1"), label1);
+    QCOMPARE(caption("Label2"), label2);
+}
+
+void Form1Test::wholeTurn()
+{
+    draw('r');
+    click("Command9"); // R
+    click("Command28");
+    QCOMPARE(caption("Label3"), QStringLiteral("Yes!"));
+
+    click("Command17"); // Q
+    QCOMPARE(caption("Label2"), QStringLiteral("q"));
+    QCOMPARE(caption("Label3"), QStringLiteral("Yes!"));
+    click("Command28");
+    QCOMPARE(caption("Label3"), QStringLiteral("Try Again."));
+
+    // A new draw keeps the old choice, which counts at once.
+    draw('q');
+    QCOMPARE(caption("Label3"), QStringLiteral("Try Again."));
+    click("Command28");
+    QCOMPARE(caption("Label3"), QStringLiteral("Yes!"));
+    QVERIFY(fakes_->messageBox.shown.empty());
+    QCOMPARE(fakes_->programEnd.calls, 0);
+}
+
+void Form1Test::aboutShowsItsBoxAndChangesNothing()
+{
+    QtMessageBox messageBox;
+    Services services = fakes_->services();
+    Services real{services.clock, services.random, messageBox, services.programEnd};
+    form_ = std::make_unique<Form1>(real);
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    draw('h');
+    click("Command10");
+    click("Command28");
+    auto* about2 = form_->findChild<QAction*>(QStringLiteral("about2"));
+
+    for (int time = 0; time < 3; ++time) {
+        bool seen = false;
+        whenBoxOpens(form_.get(), [&](QMessageBox* box) {
+            seen = true;
+            QCOMPARE(box->text(), QStringLiteral("Glyphwise was written in Quillform by Orvandel."));
+            QCOMPARE(box->windowTitle(), QStringLiteral("About Glyphwise."));
+            QCOMPARE(box->icon(), QMessageBox::Information);
+            QCOMPARE(box->buttons().size(), 1);
+            QCOMPARE(box->standardButtons(), QMessageBox::Ok);
+            QCOMPARE(box->parentWidget(), form_.get());
+            QVERIFY(box->isModal());
+        });
+        about2->trigger();
+        QVERIFY(seen);
+        QVERIFY(QApplication::activeModalWidget() == nullptr);
+        QCOMPARE(caption("Label1"), QStringLiteral("h"));
+        QCOMPARE(caption("Label2"), QStringLiteral("h"));
+        QCOMPARE(caption("Label3"), QStringLiteral("Yes!"));
+    }
+}
+
+void Form1Test::aboutBoxIsModal()
+{
+    QtMessageBox messageBox;
+    Services services = fakes_->services();
+    form_ = std::make_unique<Form1>(
+        Services{services.clock, services.random, messageBox, services.programEnd});
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+
+    whenBoxOpens(form_.get(), [this](QMessageBox* box) {
+        QVERIFY(QTest::qWaitForWindowActive(box));
+        // Clicks on the window behind the box, as the window system delivers
+        // them, do not reach its buttons.
+        fakes_->random.values.push_back(valueFor('x'));
+        click("Command1");
+        click("Command29");
+        QCOMPARE(caption("Label1"), QString());
+        QCOMPARE(fakes_->programEnd.calls, 0);
+    });
+    form_->findChild<QAction*>(QStringLiteral("about2"))->trigger();
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+    QVERIFY(fakes_->random.seeds.empty());
+}
+
+void Form1Test::quitEndsTheProgramMidTurn()
+{
+    draw('w');
+    click("Command21");
+    click("Command29");
+    QCOMPARE(fakes_->programEnd.calls, 1);
+    QVERIFY(fakes_->messageBox.shown.empty());
+}
+
+void Form1Test::quitLeavesTheEventLoopWithStatusZero()
+{
+    EventLoopEnd programEnd;
+    Services services = fakes_->services();
+    form_ = std::make_unique<Form1>(
+        Services{services.clock, services.random, services.messageBox, programEnd});
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    draw('b');
+    click("Command3");
+
+    QTimer::singleShot(0, form_.get(), [this] { click("Command29"); });
+    QTimer::singleShot(5000, form_.get(), [] { QCoreApplication::exit(1); }); // if it hangs
+    QCOMPARE(QApplication::exec(), 0);
+    QVERIFY(!form_->isVisible());
+    QVERIFY(fakes_->messageBox.shown.empty());
+    QCOMPARE(fakes_->random.seeds.size(), size_t{1});
+}
+
+void Form1Test::closingTheWindowLeavesTheEventLoopWithStatusZero()
+{
+    draw('c');
+    QTimer::singleShot(0, form_.get(), [this] { form_->close(); });
+    QTimer::singleShot(5000, form_.get(), [] { QCoreApplication::exit(1); }); // if it hangs
+    QCOMPARE(QApplication::exec(), 0);
+    QVERIFY(!form_->isVisible());
+    QCOMPARE(fakes_->programEnd.calls, 0); // no handler runs
+    QVERIFY(fakes_->messageBox.shown.empty());
+    QCOMPARE(caption("Label1"), QStringLiteral("c"));
+}
+
+QTEST_MAIN(Form1Test)
+#include "tst_form1.moc"
