@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
-
 #include <array>
 
 namespace glyphwise {
@@ -21,13 +20,11 @@ namespace {
 // The window is laid out in twips, 1/1440 inch: 15 to a device-independent pixel.
 constexpr int twipsPerPixel = 15;
 
-constexpr int px(int twips)
-{
+constexpr int px(int twips) {
     return twips / twipsPerPixel;
 }
 
-constexpr QRect twips(int left, int top, int width, int height)
-{
+constexpr QRect twips(int left, int top, int width, int height) {
     return {px(left), px(top), px(width), px(height)};
 }
 
@@ -39,21 +36,18 @@ constexpr int lettersPerRow = 7;
 constexpr int letterPitch = 600;
 constexpr int letterSide = 495;
 
-constexpr QRect letterButtonGeometry(int index)
-{
+constexpr QRect letterButtonGeometry(int index) {
     return twips(480 + letterPitch * (index % lettersPerRow),
                  2880 + letterPitch * (index / lettersPerRow), letterSide, letterSide);
 }
 
 constexpr int buttonCount = 29;
 
-QString commandName(int number)
-{
+QString commandName(int number) {
     return QStringLiteral("Command%1").arg(number);
 }
 
-QFont labelFont(const QString& family, qreal points, QFont::StyleHint fallback)
-{
+QFont labelFont(const QString& family, qreal points, QFont::StyleHint fallback) {
     QFont font(family);
     font.setStyleHint(fallback);
     font.setPointSizeF(points);
@@ -62,8 +56,7 @@ QFont labelFont(const QString& family, qreal points, QFont::StyleHint fallback)
 }
 
 QLabel* addLabel(const QString& name, const QString& caption, const QRect& geometry,
-                 const QFont& font, QWidget* parent)
-{
+                 const QFont& font, QWidget* parent) {
     auto* label = new QLabel(caption, parent);
     label->setObjectName(name);
     label->setTextFormat(Qt::PlainText);
@@ -74,8 +67,7 @@ QLabel* addLabel(const QString& name, const QString& caption, const QRect& geome
 }
 
 QGroupBox* addFrame(const QString& name, const QString& caption, const QRect& geometry,
-                    QWidget* parent)
-{
+                    QWidget* parent) {
     auto* frame = new QGroupBox(caption, parent);
     frame->setObjectName(name);
     frame->setGeometry(geometry);
@@ -86,8 +78,7 @@ QGroupBox* addFrame(const QString& name, const QString& caption, const QRect& ge
 
 Form1::Form1(const Services& services, QWidget* parent)
     : QMainWindow(parent)
-    , services_(services)
-{
+    , services_(services) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Glyphwise!"));
 
@@ -101,8 +92,7 @@ Form1::Form1(const Services& services, QWidget* parent)
     placeOnScreen();
 }
 
-void Form1::buildMenu()
-{
+void Form1::buildMenu() {
     auto* about = menuBar()->addMenu(QStringLiteral("About"));
     about->setObjectName(QStringLiteral("about"));
     auto* about2 = about->addAction(QStringLiteral("About"));
@@ -110,8 +100,7 @@ void Form1::buildMenu()
     connect(about2, &QAction::triggered, this, &Form1::about2Click);
 }
 
-void Form1::buildControls(QWidget* client)
-{
+void Form1::buildControls(QWidget* client) {
     std::array<QPushButton*, buttonCount + 1> buttons{}; // by control number
 
     buttons[1] = addButton(commandName(1), QStringLiteral("Press to for a new letter."),
@@ -121,8 +110,7 @@ void Form1::buildControls(QWidget* client)
     auto* frame1 = addFrame(QStringLiteral("Frame1"), QStringLiteral("What Letter is this?"),
                             twips(1320, 1920, 1935, 735), client);
     label1_ = addLabel(QStringLiteral("Label1"), QString(), twips(0, 240, 1935, 855),
-                       labelFont(QStringLiteral("Tengwar Quenya"), 14.25, QFont::AnyStyle),
-                       frame1);
+                       labelFont(QStringLiteral("Tengwar Quenya"), 14.25, QFont::AnyStyle), frame1);
 
     auto* image1 = new QLabel(client);
     image1->setObjectName(QStringLiteral("Image1"));
@@ -139,8 +127,8 @@ void Form1::buildControls(QWidget* client)
     }
 
     const QFont captionFont = labelFont(QStringLiteral("MS Sans Serif"), 13.5, QFont::SansSerif);
-    label2_ = addLabel(QStringLiteral("Label2"), QStringLiteral("_"),
-                       twips(3480, 4680, 1095, 495), captionFont, client);
+    label2_ = addLabel(QStringLiteral("Label2"), QStringLiteral("_"), twips(3480, 4680, 1095, 495),
+                       captionFont, client);
     label2_->setAutoFillBackground(true);
     QPalette chosenColours = label2_->palette();
     chosenColours.setColor(QPalette::Window, SystemColours::scrollBar());
@@ -153,11 +141,11 @@ void Form1::buildControls(QWidget* client)
 
     auto* frame2 = addFrame(QStringLiteral("Frame2"), QStringLiteral("Marrowby Says..."),
                             twips(4800, 3960, 2775, 1215), client);
-    label3_ = addLabel(QStringLiteral("Label3"), QString(), twips(0, 480, 2775, 375),
-                       captionFont, frame2);
+    label3_ = addLabel(QStringLiteral("Label3"), QString(), twips(0, 480, 2775, 375), captionFont,
+                       frame2);
 
-    buttons[29] = addButton(commandName(29), QStringLiteral("Quit"),
-                            twips(2400, 5400, 3615, 495), client);
+    buttons[29] =
+        addButton(commandName(29), QStringLiteral("Quit"), twips(2400, 5400, 3615, 495), client);
     connect(buttons[29], &QPushButton::clicked, this, &Form1::command29Click);
 
     // The focus walks the buttons by control number, not by the alphabet.
@@ -168,44 +156,37 @@ void Form1::buildControls(QWidget* client)
 }
 
 QPushButton* Form1::addButton(const QString& name, const QString& caption, const QRect& geometry,
-                              QWidget* client)
-{
+                              QWidget* client) {
     auto* button = new CaptionButton(caption, client);
     button->setObjectName(name);
     button->setGeometry(geometry);
     return button;
 }
 
-void Form1::placeOnScreen()
-{
+void Form1::placeOnScreen() {
     // The menu bar stands above the client area, outside its figures.
     layout()->activate();
     const QPoint clientOffset = centralWidget()->pos();
     setGeometry(QRect(clientTopLeftOnScreen - clientOffset, sizeHint()));
 }
 
-void Form1::command1Click()
-{
+void Form1::command1Click() {
     label1_->setText(letterText(drawLetter(services_.clock, services_.random)));
 }
 
-void Form1::letterButtonClick(char letter)
-{
+void Form1::letterButtonClick(char letter) {
     label2_->setText(letterText(letter));
 }
 
-void Form1::command28Click()
-{
+void Form1::command28Click() {
     label3_->setText(verdictFor(label1_->text(), label2_->text()));
 }
 
-void Form1::command29Click()
-{
+void Form1::command29Click() {
     services_.programEnd.endProgram();
 }
 
-void Form1::about2Click()
-{
+void Form1::about2Click() {
     services_.messageBox.showInformation(
         this, QStringLiteral("About Glyphwise."),
         QStringLiteral("Glyphwise was written in Quillform by Orvandel."));

@@ -2,8 +2,7 @@
 
 namespace glyphwise {
 
-QString verdictFor(QStringView drawn, QStringView chosen)
-{
+QString verdictFor(QStringView drawn, QStringView chosen) {
     return QString::fromUtf16(drawn == chosen ? VerdictText::right : VerdictText::wrong);
 }
 

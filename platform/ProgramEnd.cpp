@@ -4,8 +4,7 @@
 
 namespace glyphwise {
 
-void EventLoopEnd::endProgram()
-{
+void EventLoopEnd::endProgram() {
     QApplication::closeAllWindows();
     QCoreApplication::exit(0);
 }

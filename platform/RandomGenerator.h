@@ -23,9 +23,7 @@ public:
 class MixingRandomGenerator final : public RandomGenerator {
 public:
     explicit MixingRandomGenerator(std::uint64_t initialState = 0x6a09e667f3bcc908ULL)
-        : state_(initialState)
-    {
-    }
+        : state_(initialState) {}
 
     void reseed(float seed) override;
     [[nodiscard]] float next() override;

@@ -7,7 +7,6 @@
 #include "Services.h"
 
 #include <QString>
-
 #include <deque>
 #include <vector>
 
@@ -19,12 +18,9 @@ class FakeClock final : public Clock {
 public:
     explicit FakeClock(float start = 0.0F, float step = 0.0F)
         : now_(start)
-        , step_(step)
-    {
-    }
+        , step_(step) {}
 
-    [[nodiscard]] float secondsSinceMidnight() const override
-    {
+    [[nodiscard]] float secondsSinceMidnight() const override {
         const float reading = now_;
         now_ += step_;
         return reading;
@@ -42,8 +38,7 @@ class ScriptedRandom final : public RandomGenerator {
 public:
     void reseed(float seed) override { seeds.push_back(seed); }
 
-    [[nodiscard]] float next() override
-    {
+    [[nodiscard]] float next() override {
         const float value = values.empty() ? 0.0F : values.front();
         if (!values.empty()) {
             values.pop_front();
@@ -57,8 +52,7 @@ public:
 
 class RecordingMessageBox final : public MessageBox {
 public:
-    void showInformation(QWidget* /*parent*/, const QString& title, const QString& text) override
-    {
+    void showInformation(QWidget* /*parent*/, const QString& title, const QString& text) override {
         shown.push_back({title, text});
     }
 

@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
-
 #include <memory>
 
 using namespace glyphwise;
@@ -16,8 +15,7 @@ namespace {
 
 // How much of the box around the text's dark pixels is dark: close to 1 for
 // the test font's solid blocks, far less for any real letter.
-double inkFill(const QImage& image)
-{
+double inkFill(const QImage& image) {
     QRect box;
     int dark = 0;
     for (int y = 0; y < image.height(); ++y) {
@@ -48,9 +46,9 @@ private:
     std::unique_ptr<Form1> form_;
 };
 
-void DisplayFontTest::initTestCase()
-{
-    const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/fixtures/TengwarQuenyaTest.ttf"));
+void DisplayFontTest::initTestCase() {
+    const int id =
+        QFontDatabase::addApplicationFont(QStringLiteral(":/fixtures/TengwarQuenyaTest.ttf"));
     QVERIFY(id >= 0);
     QCOMPARE(QFontDatabase::applicationFontFamilies(id), QStringList{"Tengwar Quenya"});
 
@@ -59,8 +57,7 @@ void DisplayFontTest::initTestCase()
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
 }
 
-void DisplayFontTest::drawnLetterUsesTheDisplayFont()
-{
+void DisplayFontTest::drawnLetterUsesTheDisplayFont() {
     fakes_.random.values.push_back(0.0F);
     QTest::mouseClick(form_->findChild<QPushButton*>("Command1"), Qt::LeftButton);
     auto* label1 = form_->findChild<QLabel*>("Label1");
@@ -71,8 +68,7 @@ void DisplayFontTest::drawnLetterUsesTheDisplayFont()
     QVERIFY2(fill > 0.9, qPrintable(QStringLiteral("ink fill %1").arg(fill)));
 }
 
-void DisplayFontTest::otherLabelsDoNot()
-{
+void DisplayFontTest::otherLabelsDoNot() {
     QTest::mouseClick(form_->findChild<QPushButton*>("Command2"), Qt::LeftButton);
     QTest::mouseClick(form_->findChild<QPushButton*>("Command28"), Qt::LeftButton);
 
@@ -81,7 +77,8 @@ void DisplayFontTest::otherLabelsDoNot()
         QVERIFY(!label->text().isEmpty());
         QVERIFY(QFontInfo(label->font()).family() != QStringLiteral("Tengwar Quenya"));
         const double fill = inkFill(label->grab().toImage());
-        QVERIFY2(fill > 0.0 && fill < 0.8, qPrintable(QStringLiteral("%1 ink fill %2").arg(name).arg(fill)));
+        QVERIFY2(fill > 0.0 && fill < 0.8,
+                 qPrintable(QStringLiteral("%1 ink fill %2").arg(name).arg(fill)));
     }
 }
 

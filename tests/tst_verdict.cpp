@@ -12,24 +12,38 @@ private slots:
     void verdict();
 };
 
-void VerdictTest::verdict_data()
-{
+void VerdictTest::verdict_data() {
     QTest::addColumn<QString>("drawn");
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("right") << "q" << "q" << "Yes!";
-    QTest::newRow("first letter") << "a" << "a" << "Yes!";
-    QTest::newRow("last letter") << "z" << "z" << "Yes!";
-    QTest::newRow("wrong") << "q" << "p" << "Try Again.";
-    QTest::newRow("nothing drawn, nothing chosen") << "" << "_" << "Try Again.";
-    QTest::newRow("nothing drawn, a letter chosen") << "" << "a" << "Try Again.";
-    QTest::newRow("drawn, nothing chosen") << "m" << "_" << "Try Again.";
-    QTest::newRow("whole caption, not a prefix") << "a" << "ab" << "Try Again.";
+    QTest::newRow("right") << "q"
+                           << "q"
+                           << "Yes!";
+    QTest::newRow("first letter") << "a"
+                                  << "a"
+                                  << "Yes!";
+    QTest::newRow("last letter") << "z"
+                                 << "z"
+                                 << "Yes!";
+    QTest::newRow("wrong") << "q"
+                           << "p"
+                           << "Try Again.";
+    QTest::newRow("nothing drawn, nothing chosen") << ""
+                                                   << "_"
+                                                   << "Try Again.";
+    QTest::newRow("nothing drawn, a letter chosen") << ""
+                                                    << "a"
+                                                    << "Try Again.";
+    QTest::newRow("drawn, nothing chosen") << "m"
+                                           << "_"
+                                           << "Try Again.";
+    QTest::newRow("whole caption, not a prefix") << "a"
+                                                 << "ab"
+                                                 << "Try Again.";
 }
 
-void VerdictTest::verdict()
-{
+void VerdictTest::verdict() {
     QFETCH(QString, drawn);
     QFETCH(QString, chosen);
     QFETCH(QString, expected);
