@@ -1,12 +1,11 @@
+#include "ApplicationInfo.h"
 #include "Form1.h"
-#include "Version.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Glyphwise"));
-    QApplication::setApplicationVersion(QString::fromLatin1(glyphwise::version));
+    glyphwise::describeApplication();
 
     glyphwise::SystemClock clock;
     glyphwise::MixingRandomGenerator random;
