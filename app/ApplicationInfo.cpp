@@ -7,7 +7,8 @@
 
 namespace glyphwise {
 
-void describeApplication() {
+void describeApplication()
+{
     QApplication::setApplicationName(QStringLiteral("Glyphwise"));
     QApplication::setApplicationVersion(QString::fromLatin1(version));
     // Wayland compositors find the icon through the desktop entry's name.

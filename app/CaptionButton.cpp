@@ -6,11 +6,13 @@
 namespace glyphwise {
 
 CaptionButton::CaptionButton(const QString& caption, QWidget* parent)
-    : QPushButton(caption, parent) {
+    : QPushButton(caption, parent)
+{
     setAutoDefault(false);
 }
 
-void CaptionButton::paintEvent(QPaintEvent* /*event*/) {
+void CaptionButton::paintEvent(QPaintEvent* /*event*/)
+{
     QStylePainter painter(this);
     QStyleOptionButton option;
     initStyleOption(&option);

@@ -7,7 +7,8 @@ namespace glyphwise {
 // A push button whose caption wraps at word breaks onto more lines when it is
 // wider than the button, so that a long caption on a small button is read in
 // full. The caption stays the button's text and accessible name.
-class CaptionButton final : public QPushButton {
+class CaptionButton final : public QPushButton
+{
     Q_OBJECT
 
 public:

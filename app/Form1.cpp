@@ -20,11 +20,13 @@ namespace {
 // The window is laid out in twips, 1/1440 inch: 15 to a device-independent pixel.
 constexpr int twipsPerPixel = 15;
 
-constexpr int px(int twips) {
+constexpr int px(int twips)
+{
     return twips / twipsPerPixel;
 }
 
-constexpr QRect twips(int left, int top, int width, int height) {
+constexpr QRect twips(int left, int top, int width, int height)
+{
     return {px(left), px(top), px(width), px(height)};
 }
 
@@ -36,18 +38,21 @@ constexpr int lettersPerRow = 7;
 constexpr int letterPitch = 600;
 constexpr int letterSide = 495;
 
-constexpr QRect letterButtonGeometry(int index) {
+constexpr QRect letterButtonGeometry(int index)
+{
     return twips(480 + letterPitch * (index % lettersPerRow),
                  2880 + letterPitch * (index / lettersPerRow), letterSide, letterSide);
 }
 
 constexpr int buttonCount = 29;
 
-QString commandName(int number) {
+QString commandName(int number)
+{
     return QStringLiteral("Command%1").arg(number);
 }
 
-QFont labelFont(const QString& family, qreal points, QFont::StyleHint fallback) {
+QFont labelFont(const QString& family, qreal points, QFont::StyleHint fallback)
+{
     QFont font(family);
     font.setStyleHint(fallback);
     font.setPointSizeF(points);
@@ -56,7 +61,8 @@ QFont labelFont(const QString& family, qreal points, QFont::StyleHint fallback) 
 }
 
 QLabel* addLabel(const QString& name, const QString& caption, const QRect& geometry,
-                 const QFont& font, QWidget* parent) {
+                 const QFont& font, QWidget* parent)
+{
     auto* label = new QLabel(caption, parent);
     label->setObjectName(name);
     label->setTextFormat(Qt::PlainText);
@@ -67,7 +73,8 @@ QLabel* addLabel(const QString& name, const QString& caption, const QRect& geome
 }
 
 QGroupBox* addFrame(const QString& name, const QString& caption, const QRect& geometry,
-                    QWidget* parent) {
+                    QWidget* parent)
+{
     auto* frame = new QGroupBox(caption, parent);
     frame->setObjectName(name);
     frame->setGeometry(geometry);
@@ -78,7 +85,8 @@ QGroupBox* addFrame(const QString& name, const QString& caption, const QRect& ge
 
 Form1::Form1(const Services& services, QWidget* parent)
     : QMainWindow(parent)
-    , services_(services) {
+    , services_(services)
+{
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Glyphwise!"));
 
@@ -92,7 +100,8 @@ Form1::Form1(const Services& services, QWidget* parent)
     placeOnScreen();
 }
 
-void Form1::buildMenu() {
+void Form1::buildMenu()
+{
     auto* about = menuBar()->addMenu(QStringLiteral("About"));
     about->setObjectName(QStringLiteral("about"));
     auto* about2 = about->addAction(QStringLiteral("About"));
@@ -100,7 +109,8 @@ void Form1::buildMenu() {
     connect(about2, &QAction::triggered, this, &Form1::about2Click);
 }
 
-void Form1::buildControls(QWidget* client) {
+void Form1::buildControls(QWidget* client)
+{
     std::array<QPushButton*, buttonCount + 1> buttons{}; // by control number
 
     buttons[1] = addButton(commandName(1), QStringLiteral("Press to for a new letter."),
@@ -156,37 +166,44 @@ void Form1::buildControls(QWidget* client) {
 }
 
 QPushButton* Form1::addButton(const QString& name, const QString& caption, const QRect& geometry,
-                              QWidget* client) {
+                              QWidget* client)
+{
     auto* button = new CaptionButton(caption, client);
     button->setObjectName(name);
     button->setGeometry(geometry);
     return button;
 }
 
-void Form1::placeOnScreen() {
+void Form1::placeOnScreen()
+{
     // The menu bar stands above the client area, outside its figures.
     layout()->activate();
     const QPoint clientOffset = centralWidget()->pos();
     setGeometry(QRect(clientTopLeftOnScreen - clientOffset, sizeHint()));
 }
 
-void Form1::command1Click() {
+void Form1::command1Click()
+{
     label1_->setText(letterText(drawLetter(services_.clock, services_.random)));
 }
 
-void Form1::letterButtonClick(char letter) {
+void Form1::letterButtonClick(char letter)
+{
     label2_->setText(letterText(letter));
 }
 
-void Form1::command28Click() {
+void Form1::command28Click()
+{
     label3_->setText(verdictFor(label1_->text(), label2_->text()));
 }
 
-void Form1::command29Click() {
+void Form1::command29Click()
+{
     services_.programEnd.endProgram();
 }
 
-void Form1::about2Click() {
+void Form1::about2Click()
+{
     services_.messageBox.showInformation(
         this, QStringLiteral("About Glyphwise."),
         QStringLiteral("Glyphwise was written in Quillform by Orvandel."));

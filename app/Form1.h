@@ -12,7 +12,8 @@ namespace glyphwise {
 // The program's one window: the letter draw, the 26 letter buttons, the
 // professor's portrait and verdict, Quit, and the About menu. The drill's
 // whole state is the captions of its three labels.
-class Form1 final : public QMainWindow {
+class Form1 final : public QMainWindow
+{
     Q_OBJECT
 
 public:

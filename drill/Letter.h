@@ -8,11 +8,13 @@ namespace glyphwise {
 inline constexpr int alphabetSize = 26;
 
 // The lowercase letter with the given index, 0 for 'a' up to 25 for 'z'.
-[[nodiscard]] constexpr char letterAt(int index) {
+[[nodiscard]] constexpr char letterAt(int index)
+{
     return static_cast<char>('a' + index);
 }
 
-[[nodiscard]] inline QString letterText(char letter) {
+[[nodiscard]] inline QString letterText(char letter)
+{
     return QString(QChar::fromLatin1(letter));
 }
 

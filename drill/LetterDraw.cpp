@@ -6,7 +6,8 @@
 
 namespace glyphwise {
 
-char letterForRandomValue(float r) {
+char letterForRandomValue(float r)
+{
     // A generator's value just under 1 can round to 1.0 in single precision;
     // holding the index to the alphabet keeps that, and any stray value, a letter.
     const double index = std::floor(static_cast<double>(r) * alphabetSize);
@@ -16,7 +17,8 @@ char letterForRandomValue(float r) {
     return index > 0 ? letterAt(static_cast<int>(index)) : letterAt(0);
 }
 
-char drawLetter(const Clock& clock, RandomGenerator& random) {
+char drawLetter(const Clock& clock, RandomGenerator& random)
+{
     random.reseed(clock.secondsSinceMidnight());
     return letterForRandomValue(random.next());
 }

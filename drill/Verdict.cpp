@@ -2,7 +2,8 @@
 
 namespace glyphwise {
 
-QString verdictFor(QStringView drawn, QStringView chosen) {
+QString verdictFor(QStringView drawn, QStringView chosen)
+{
     return QString::fromUtf16(drawn == chosen ? VerdictText::right : VerdictText::wrong);
 }
 

@@ -4,7 +4,8 @@
 
 namespace glyphwise {
 
-float SystemClock::secondsSinceMidnight() const {
+float SystemClock::secondsSinceMidnight() const
+{
     return static_cast<float>(QTime::currentTime().msecsSinceStartOfDay()) / 1000.0F;
 }
 

@@ -3,7 +3,8 @@
 namespace glyphwise {
 
 // The time of day, the source of every fresh seed for the letter draw.
-class Clock {
+class Clock
+{
 public:
     virtual ~Clock() = default;
 
@@ -11,7 +12,8 @@ public:
     [[nodiscard]] virtual float secondsSinceMidnight() const = 0;
 };
 
-class SystemClock final : public Clock {
+class SystemClock final : public Clock
+{
 public:
     [[nodiscard]] float secondsSinceMidnight() const override;
 };

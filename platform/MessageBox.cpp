@@ -4,7 +4,8 @@
 
 namespace glyphwise {
 
-void QtMessageBox::showInformation(QWidget* parent, const QString& title, const QString& text) {
+void QtMessageBox::showInformation(QWidget* parent, const QString& title, const QString& text)
+{
     QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, parent);
     box.exec();
 }

@@ -5,7 +5,8 @@ class QWidget;
 
 namespace glyphwise {
 
-class MessageBox {
+class MessageBox
+{
 public:
     virtual ~MessageBox() = default;
 
@@ -14,7 +15,8 @@ public:
     virtual void showInformation(QWidget* parent, const QString& title, const QString& text) = 0;
 };
 
-class QtMessageBox final : public MessageBox {
+class QtMessageBox final : public MessageBox
+{
 public:
     void showInformation(QWidget* parent, const QString& title, const QString& text) override;
 };

@@ -4,7 +4,8 @@
 
 namespace glyphwise {
 
-void EventLoopEnd::endProgram() {
+void EventLoopEnd::endProgram()
+{
     QApplication::closeAllWindows();
     QCoreApplication::exit(0);
 }

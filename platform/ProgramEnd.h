@@ -2,7 +2,8 @@
 
 namespace glyphwise {
 
-class ProgramEnd {
+class ProgramEnd
+{
 public:
     virtual ~ProgramEnd() = default;
 
@@ -12,7 +13,8 @@ public:
 
 // Leaves the event loop rather than killing the process, so the window and
 // everything it owns are torn down in order before the process exits.
-class EventLoopEnd final : public ProgramEnd {
+class EventLoopEnd final : public ProgramEnd
+{
 public:
     void endProgram() override;
 };

@@ -5,7 +5,8 @@
 namespace glyphwise {
 
 // A pseudo-random generator that is re-seeded before every draw.
-class RandomGenerator {
+class RandomGenerator
+{
 public:
     virtual ~RandomGenerator() = default;
 
@@ -20,10 +21,12 @@ public:
 // replacing it. Two seeds that are equal (two presses within one clock tick)
 // or nearly equal (presses a moment apart) therefore still lead to unrelated
 // values, and every draw is uniform whatever came before it.
-class MixingRandomGenerator final : public RandomGenerator {
+class MixingRandomGenerator final : public RandomGenerator
+{
 public:
     explicit MixingRandomGenerator(std::uint64_t initialState = 0x6a09e667f3bcc908ULL)
-        : state_(initialState) {}
+        : state_(initialState)
+    {}
 
     void reseed(float seed) override;
     [[nodiscard]] float next() override;

@@ -9,7 +9,8 @@ namespace glyphwise {
 
 // Everything the window asks of the system, handed in so that tests can
 // put their own clock, generator, message box and program end in place.
-struct Services {
+struct Services
+{
     Clock& clock;
     RandomGenerator& random;
     MessageBox& messageBox;

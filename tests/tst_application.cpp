@@ -7,7 +7,8 @@
 
 using namespace glyphwise;
 
-class ApplicationTest : public QObject {
+class ApplicationTest : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -16,13 +17,15 @@ private slots:
     void windowOffersBothIconSizes();
 };
 
-void ApplicationTest::versionIsOneHundredths() {
+void ApplicationTest::versionIsOneHundredths()
+{
     QCOMPARE(QCoreApplication::applicationVersion(), QStringLiteral("1.00"));
     QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Glyphwise"));
     QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("io.github.glyphwise.Glyphwise"));
 }
 
-void ApplicationTest::windowOffersBothIconSizes() {
+void ApplicationTest::windowOffersBothIconSizes()
+{
     testing::FakeServices fakes;
     Form1 form(fakes.services());
     form.show();

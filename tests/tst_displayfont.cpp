@@ -15,7 +15,8 @@ namespace {
 
 // How much of the box around the text's dark pixels is dark: close to 1 for
 // the test font's solid blocks, far less for any real letter.
-double inkFill(const QImage& image) {
+double inkFill(const QImage& image)
+{
     QRect box;
     int dark = 0;
     for (int y = 0; y < image.height(); ++y) {
@@ -33,7 +34,8 @@ double inkFill(const QImage& image) {
 
 // With a font of the family "Tengwar Quenya" installed, the drawn letter shows
 // in it and the other labels keep their own font.
-class DisplayFontTest : public QObject {
+class DisplayFontTest : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -46,7 +48,8 @@ private:
     std::unique_ptr<Form1> form_;
 };
 
-void DisplayFontTest::initTestCase() {
+void DisplayFontTest::initTestCase()
+{
     const int id =
         QFontDatabase::addApplicationFont(QStringLiteral(":/fixtures/TengwarQuenyaTest.ttf"));
     QVERIFY(id >= 0);
@@ -57,7 +60,8 @@ void DisplayFontTest::initTestCase() {
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
 }
 
-void DisplayFontTest::drawnLetterUsesTheDisplayFont() {
+void DisplayFontTest::drawnLetterUsesTheDisplayFont()
+{
     fakes_.random.values.push_back(0.0F);
     QTest::mouseClick(form_->findChild<QPushButton*>("Command1"), Qt::LeftButton);
     auto* label1 = form_->findChild<QLabel*>("Label1");
@@ -68,7 +72,8 @@ void DisplayFontTest::drawnLetterUsesTheDisplayFont() {
     QVERIFY2(fill > 0.9, qPrintable(QStringLiteral("ink fill %1").arg(fill)));
 }
 
-void DisplayFontTest::otherLabelsDoNot() {
+void DisplayFontTest::otherLabelsDoNot()
+{
     QTest::mouseClick(form_->findChild<QPushButton*>("Command2"), Qt::LeftButton);
     QTest::mouseClick(form_->findChild<QPushButton*>("Command28"), Qt::LeftButton);
 

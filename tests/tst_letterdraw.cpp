@@ -15,19 +15,22 @@ namespace {
 
 // The chi-square value above which a fair die with this many degrees of
 // freedom lands once in a thousand runs (Wilson-Hilferty).
-double chiSquareCritical(double degreesOfFreedom) {
+double chiSquareCritical(double degreesOfFreedom)
+{
     constexpr double z = 3.0902; // upper 0.1 % point of the normal distribution
     const double a = 2.0 / (9.0 * degreesOfFreedom);
     return degreesOfFreedom * std::pow(1.0 - a + z * std::sqrt(a), 3.0);
 }
 
-struct DrawStatistics {
+struct DrawStatistics
+{
     double uniformity = 0.0;   // chi-square of the letter counts, 25 degrees of freedom
     double independence = 0.0; // chi-square of (letter before, letter) pairs, 625
     int repeats = 0;           // draws that gave the letter before
 };
 
-DrawStatistics drawMany(FakeClock& clock, RandomGenerator& random, int draws) {
+DrawStatistics drawMany(FakeClock& clock, RandomGenerator& random, int draws)
+{
     std::array<int, alphabetSize> counts{};
     std::array<std::array<int, alphabetSize>, alphabetSize> pairs{};
     DrawStatistics result;
@@ -69,7 +72,8 @@ DrawStatistics drawMany(FakeClock& clock, RandomGenerator& random, int draws) {
 
 } // namespace
 
-class LetterDrawTest : public QObject {
+class LetterDrawTest : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -80,7 +84,8 @@ private slots:
     void drawsAreUniformAndIndependent();
 };
 
-void LetterDrawTest::letterForRandomValue_data() {
+void LetterDrawTest::letterForRandomValue_data()
+{
     QTest::addColumn<float>("r");
     QTest::addColumn<char>("letter");
 
@@ -99,13 +104,15 @@ void LetterDrawTest::letterForRandomValue_data() {
     QTest::newRow("not a number") << std::numeric_limits<float>::quiet_NaN() << 'a';
 }
 
-void LetterDrawTest::letterForRandomValue() {
+void LetterDrawTest::letterForRandomValue()
+{
     QFETCH(float, r);
     QFETCH(char, letter);
     QCOMPARE(glyphwise::letterForRandomValue(r), letter);
 }
 
-void LetterDrawTest::drawReseedsFromTheClockEveryTime() {
+void LetterDrawTest::drawReseedsFromTheClockEveryTime()
+{
     FakeClock clock(43200.5F, 0.25F);
     ScriptedRandom random;
     random.values = {0.0F, 0.99F, 0.5F};
@@ -116,7 +123,8 @@ void LetterDrawTest::drawReseedsFromTheClockEveryTime() {
     QCOMPARE(random.seeds, (std::vector<float>{43200.5F, 43200.75F, 43201.0F}));
 }
 
-void LetterDrawTest::drawsAreUniformAndIndependent_data() {
+void LetterDrawTest::drawsAreUniformAndIndependent_data()
+{
     QTest::addColumn<float>("start");
     QTest::addColumn<float>("step");
 
@@ -127,7 +135,8 @@ void LetterDrawTest::drawsAreUniformAndIndependent_data() {
     QTest::newRow("the clock standing still") << 50000.0F << 0.0F;
 }
 
-void LetterDrawTest::drawsAreUniformAndIndependent() {
+void LetterDrawTest::drawsAreUniformAndIndependent()
+{
     QFETCH(float, start);
     QFETCH(float, step);
     FakeClock clock(start, step);

@@ -4,7 +4,8 @@
 
 using glyphwise::verdictFor;
 
-class VerdictTest : public QObject {
+class VerdictTest : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -12,7 +13,8 @@ private slots:
     void verdict();
 };
 
-void VerdictTest::verdict_data() {
+void VerdictTest::verdict_data()
+{
     QTest::addColumn<QString>("drawn");
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<QString>("expected");
@@ -43,7 +45,8 @@ void VerdictTest::verdict_data() {
                                                  << "Try Again.";
 }
 
-void VerdictTest::verdict() {
+void VerdictTest::verdict()
+{
     QFETCH(QString, drawn);
     QFETCH(QString, chosen);
     QFETCH(QString, expected);
