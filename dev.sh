@@ -18,7 +18,7 @@ esac
 
 build_packages=(cmake ninja-build g++ qt6-base-dev libgl-dev fonts-dejavu-core)
 # A real X server to drive the window in, and the desktop and packaging checkers.
-test_packages=(xvfb xdotool x11-utils imagemagick desktop-file-utils appstream dpkg-dev file)
+test_packages=(xvfb xdotool x11-utils libx11-dev imagemagick desktop-file-utils appstream dpkg-dev file)
 
 wanted=("${build_packages[@]}")
 [ "$mode" = test ] && wanted+=("${test_packages[@]}")
@@ -37,9 +37,16 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build
-
 if [ "$mode" = start ]; then
+    cmake --build build --target glyphwise
     exec build/app/glyphwise
 fi
-ctest --test-dir build --output-on-failure --timeout 300
+
+cmake --build build
+ctest --test-dir build --output-on-failure
+
+# Every test again on a build with AddressSanitizer (leaks included) and
+# UndefinedBehaviorSanitizer.
+cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGLYPHWISE_SANITIZE=ON
+cmake --build build-sanitize
+ctest --test-dir build-sanitize --output-on-failure

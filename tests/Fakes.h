@@ -14,13 +14,16 @@ namespace glyphwise::testing {
 
 // A clock that reads whatever the test sets, and moves on by a fixed step
 // each time it is read.
-class FakeClock final : public Clock {
+class FakeClock final : public Clock
+{
 public:
     explicit FakeClock(float start = 0.0F, float step = 0.0F)
         : now_(start)
-        , step_(step) {}
+        , step_(step)
+    {}
 
-    [[nodiscard]] float secondsSinceMidnight() const override {
+    [[nodiscard]] float secondsSinceMidnight() const override
+    {
         const float reading = now_;
         now_ += step_;
         return reading;
@@ -34,11 +37,13 @@ private:
 };
 
 // A generator that hands out the values the test queues, recording the seeds.
-class ScriptedRandom final : public RandomGenerator {
+class ScriptedRandom final : public RandomGenerator
+{
 public:
     void reseed(float seed) override { seeds.push_back(seed); }
 
-    [[nodiscard]] float next() override {
+    [[nodiscard]] float next() override
+    {
         const float value = values.empty() ? 0.0F : values.front();
         if (!values.empty()) {
             values.pop_front();
@@ -50,20 +55,24 @@ public:
     std::vector<float> seeds;
 };
 
-class RecordingMessageBox final : public MessageBox {
+class RecordingMessageBox final : public MessageBox
+{
 public:
-    void showInformation(QWidget* /*parent*/, const QString& title, const QString& text) override {
+    void showInformation(QWidget* /*parent*/, const QString& title, const QString& text) override
+    {
         shown.push_back({title, text});
     }
 
-    struct Shown {
+    struct Shown
+    {
         QString title;
         QString text;
     };
     std::vector<Shown> shown;
 };
 
-class RecordingProgramEnd final : public ProgramEnd {
+class RecordingProgramEnd final : public ProgramEnd
+{
 public:
     void endProgram() override { ++calls; }
 
@@ -71,7 +80,8 @@ public:
 };
 
 // One set of fakes for a window under test.
-struct FakeServices {
+struct FakeServices
+{
     FakeClock clock;
     ScriptedRandom random;
     RecordingMessageBox messageBox;

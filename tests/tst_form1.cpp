@@ -1,6 +1,8 @@
 #include "Fakes.h"
 #include "Form1.h"
+#include "LetterButtonTable.h"
 #include "SystemColours.h"
+#include "WindowDriver.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -15,18 +17,24 @@
 #include <memory>
 
 using namespace glyphwise;
+using glyphwise::testing::clickThroughWindow;
 using glyphwise::testing::FakeServices;
+using glyphwise::testing::LetterButton;
+using glyphwise::testing::letterButtons;
+using glyphwise::testing::whenBoxOpens;
 
 namespace {
 
 constexpr int twipsPerPixel = 15;
 
-QRect fromTwips(int left, int top, int width, int height) {
+QRect fromTwips(int left, int top, int width, int height)
+{
     return {left / twipsPerPixel, top / twipsPerPixel, width / twipsPerPixel,
             height / twipsPerPixel};
 }
 
-QString captionOf(const QWidget* widget) {
+QString captionOf(const QWidget* widget)
+{
     if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
         return button->text();
     }
@@ -37,36 +45,13 @@ QString captionOf(const QWidget* widget) {
 }
 
 // The random value that draws the given letter.
-float valueFor(char letter) {
+float valueFor(char letter)
+{
     return (float(letter - 'a') + 0.5F) / 26.0F;
 }
 
-struct LetterButton {
-    const char* caption;
-    const char* control;
-    int left;
-    int top;
-    int tabPosition;
-};
-
-// The letter buttons as the window's design gives them.
-const LetterButton letterButtons[] = {
-    {"A", "Command2", 480, 2880, 3},    {"B", "Command3", 1080, 2880, 4},
-    {"C", "Command4", 1680, 2880, 5},   {"D", "Command5", 2280, 2880, 6},
-    {"E", "Command6", 2880, 2880, 7},   {"F", "Command7", 3480, 2880, 8},
-    {"G", "Command8", 4080, 2880, 9},   {"H", "Command10", 480, 3480, 11},
-    {"I", "Command11", 1080, 3480, 12}, {"J", "Command12", 1680, 3480, 13},
-    {"K", "Command13", 2280, 3480, 14}, {"L", "Command14", 2880, 3480, 15},
-    {"M", "Command15", 3480, 3480, 16}, {"N", "Command16", 4080, 3480, 17},
-    {"O", "Command18", 480, 4080, 19},  {"P", "Command19", 1080, 4080, 20},
-    {"Q", "Command17", 1680, 4080, 18}, {"R", "Command9", 2280, 4080, 10},
-    {"S", "Command27", 2880, 4080, 28}, {"T", "Command26", 3480, 4080, 27},
-    {"U", "Command25", 4080, 4080, 26}, {"V", "Command20", 480, 4680, 21},
-    {"W", "Command21", 1080, 4680, 22}, {"X", "Command22", 1680, 4680, 23},
-    {"Y", "Command23", 2280, 4680, 24}, {"Z", "Command24", 2880, 4680, 25},
-};
-
-struct Control {
+struct Control
+{
     const char* name;
     const char* parent;
     const char* caption;
@@ -88,7 +73,8 @@ const Control otherControls[] = {
 
 } // namespace
 
-class Form1Test : public QObject {
+class Form1Test : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -124,7 +110,8 @@ private slots:
     void closingTheWindowLeavesTheEventLoopWithStatusZero();
 
 private:
-    template <typename T = QWidget> T* control(const char* name) const {
+    template <typename T = QWidget> T* control(const char* name) const
+    {
         auto* widget = form_->findChild<T*>(QLatin1String(name));
         if (widget == nullptr) {
             qFatal("no control %s", name);
@@ -132,24 +119,9 @@ private:
         return widget;
     }
     QString caption(const char* label) const { return control<QLabel>(label)->text(); }
-    // Clicks as the window system delivers a click, so that a modal box
-    // in front of the window keeps it from the button.
-    void click(const char* name) const {
-        const QWidget* button = control<QPushButton>(name);
-        QTest::mouseClick(form_->windowHandle(), Qt::LeftButton, {},
-                          button->mapTo(form_.get(), button->rect().center()));
-    }
-    // Runs inspect on the modal box that opens next, then closes the box
-    // with its OK button, whatever inspect found.
-    template <typename Inspect> static void whenBoxOpens(QObject* context, Inspect inspect) {
-        QTimer::singleShot(0, context, [inspect] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            QVERIFY2(box != nullptr, "no message box opened");
-            inspect(box);
-            box->button(QMessageBox::Ok)->click();
-        });
-    }
-    void draw(char letter) {
+    void click(const char* name) const { clickThroughWindow(control<QPushButton>(name)); }
+    void draw(char letter)
+    {
         fakes_->random.values.push_back(valueFor(letter));
         click("Command1");
     }
@@ -158,19 +130,22 @@ private:
     std::unique_ptr<Form1> form_;
 };
 
-void Form1Test::init() {
+void Form1Test::init()
+{
     fakes_ = std::make_unique<FakeServices>();
     form_ = std::make_unique<Form1>(fakes_->services());
     form_->show();
     QVERIFY(QTest::qWaitForWindowActive(form_.get()));
 }
 
-void Form1Test::cleanup() {
+void Form1Test::cleanup()
+{
     form_.reset();
     fakes_.reset();
 }
 
-void Form1Test::windowCaptionSizeAndPlace() {
+void Form1Test::windowCaptionSizeAndPlace()
+{
     QCOMPARE(form_->objectName(), QStringLiteral("Form1"));
     QCOMPARE(form_->windowTitle(), QStringLiteral("Glyphwise!"));
     const QWidget* client = form_->centralWidget();
@@ -179,7 +154,8 @@ void Form1Test::windowCaptionSizeAndPlace() {
     QVERIFY(form_->menuBar()->geometry().bottom() < client->geometry().top());
 }
 
-void Form1Test::menuHoldsOneAboutItem() {
+void Form1Test::menuHoldsOneAboutItem()
+{
     const QList<QAction*> menus = form_->menuBar()->actions();
     QCOMPARE(menus.size(), 1);
     QMenu* about = menus.first()->menu();
@@ -194,7 +170,8 @@ void Form1Test::menuHoldsOneAboutItem() {
     QVERIFY(items.first()->shortcut().isEmpty());
 }
 
-void Form1Test::controlPlacement_data() {
+void Form1Test::controlPlacement_data()
+{
     QTest::addColumn<QString>("parent");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QRect>("geometry");
@@ -210,7 +187,8 @@ void Form1Test::controlPlacement_data() {
     }
 }
 
-void Form1Test::controlPlacement() {
+void Form1Test::controlPlacement()
+{
     QFETCH(QString, parent);
     QFETCH(QString, caption);
     QFETCH(QRect, geometry);
@@ -227,7 +205,8 @@ void Form1Test::controlPlacement() {
     }
 }
 
-void Form1Test::buttonsHaveNoDefaultOrAccessKey() {
+void Form1Test::buttonsHaveNoDefaultOrAccessKey()
+{
     const QList<QPushButton*> buttons = form_->findChildren<QPushButton*>();
     QCOMPARE(buttons.size(), 29);
     for (const QPushButton* button : buttons) {
@@ -238,7 +217,8 @@ void Form1Test::buttonsHaveNoDefaultOrAccessKey() {
     }
 }
 
-void Form1Test::labelLook_data() {
+void Form1Test::labelLook_data()
+{
     QTest::addColumn<QString>("family");
     QTest::addColumn<qreal>("points");
     QTest::addColumn<bool>("opaque");
@@ -248,7 +228,8 @@ void Form1Test::labelLook_data() {
     QTest::newRow("Label3") << "MS Sans Serif" << 13.5 << false;
 }
 
-void Form1Test::labelLook() {
+void Form1Test::labelLook()
+{
     QFETCH(QString, family);
     QFETCH(qreal, points);
     QFETCH(bool, opaque);
@@ -267,7 +248,8 @@ void Form1Test::labelLook() {
     QCOMPARE(label->focusPolicy(), Qt::NoFocus);
 }
 
-void Form1Test::chosenLetterShowsBlueOnScrollBarColour() {
+void Form1Test::chosenLetterShowsBlueOnScrollBarColour()
+{
     auto* label2 = control<QLabel>("Label2");
     const QImage image = label2->grab().toImage();
     const QColor background = SystemColours::scrollBar();
@@ -289,7 +271,8 @@ void Form1Test::chosenLetterShowsBlueOnScrollBarColour() {
     QVERIFY(!control<QLabel>("Label3")->autoFillBackground());
 }
 
-void Form1Test::portraitIsDecodedGrey() {
+void Form1Test::portraitIsDecodedGrey()
+{
     const QPixmap pixmap = control<QLabel>("Image1")->pixmap();
     QCOMPARE(pixmap.size(), QSize(206, 206));
     const QImage image = pixmap.toImage();
@@ -308,7 +291,8 @@ void Form1Test::portraitIsDecodedGrey() {
     QCOMPARE(control("Image1")->focusPolicy(), Qt::NoFocus);
 }
 
-void Form1Test::portraitFileIsPlainGif87a() {
+void Form1Test::portraitFileIsPlainGif87a()
+{
     QFile file(QStringLiteral(":/assets/professor.gif"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray gif = file.readAll();
@@ -338,14 +322,16 @@ void Form1Test::portraitFileIsPlainGif87a() {
     QCOMPARE(byte(at + 1), ';');
 }
 
-void Form1Test::startState() {
+void Form1Test::startState()
+{
     QCOMPARE(caption("Label1"), QString());
     QCOMPARE(caption("Label2"), QStringLiteral("_"));
     QCOMPARE(caption("Label3"), QString());
     QCOMPARE(QApplication::focusWidget(), control("Command1"));
 }
 
-void Form1Test::tabWalksTheControlsByTabPosition() {
+void Form1Test::tabWalksTheControlsByTabPosition()
+{
     QMap<int, QString> byTabPosition;
     for (const LetterButton& b : letterButtons) {
         byTabPosition.insert(b.tabPosition, QString::fromLatin1(b.control));
@@ -371,14 +357,16 @@ void Form1Test::tabWalksTheControlsByTabPosition() {
     }
 }
 
-void Form1Test::longCaptionsWrapInsideTheirButtons_data() {
+void Form1Test::longCaptionsWrapInsideTheirButtons_data()
+{
     QTest::addColumn<int>("minimumLines");
     QTest::newRow("Command1") << 2;
     QTest::newRow("Command28") << 1;
     QTest::newRow("Command29") << 1;
 }
 
-void Form1Test::longCaptionsWrapInsideTheirButtons() {
+void Form1Test::longCaptionsWrapInsideTheirButtons()
+{
     QFETCH(int, minimumLines);
     auto* button = control<QPushButton>(QTest::currentDataTag());
     const QFontMetrics metrics(button->font());
@@ -395,7 +383,8 @@ void Form1Test::longCaptionsWrapInsideTheirButtons() {
     QVERIFY(painted != blank.grab().toImage());
 }
 
-void Form1Test::drawShowsTheLetterAndLeavesTheRest() {
+void Form1Test::drawShowsTheLetterAndLeavesTheRest()
+{
     click("Command2");
     click("Command28");
     QCOMPARE(caption("Label3"), QStringLiteral("Try Again."));
@@ -412,14 +401,16 @@ void Form1Test::drawShowsTheLetterAndLeavesTheRest() {
     QCOMPARE(fakes_->random.seeds.size(), size_t{2});
 }
 
-void Form1Test::letterButtonWritesItsLetter_data() {
+void Form1Test::letterButtonWritesItsLetter_data()
+{
     QTest::addColumn<QString>("letter");
     for (const LetterButton& b : letterButtons) {
         QTest::newRow(b.control) << QString::fromLatin1(b.caption).toLower();
     }
 }
 
-void Form1Test::letterButtonWritesItsLetter() {
+void Form1Test::letterButtonWritesItsLetter()
+{
     QFETCH(QString, letter);
     draw('e');
     click("Command6");
@@ -432,7 +423,8 @@ void Form1Test::letterButtonWritesItsLetter() {
     QCOMPARE(caption("Label3"), QStringLiteral("Yes!"));
 }
 
-void Form1Test::verdict_data() {
+void Form1Test::verdict_data()
+{
     QTest::addColumn<QString>("drawn");  // empty: nothing drawn
     QTest::addColumn<QString>("chosen"); // empty: nothing chosen
     QTest::addColumn<QString>("expected");
@@ -454,7 +446,8 @@ void Form1Test::verdict_data() {
                                              << "Try Again.";
 }
 
-void Form1Test::verdict() {
+void Form1Test::verdict()
+{
     QFETCH(QString, drawn);
     QFETCH(QString, chosen);
     QFETCH(QString, expected);
@@ -476,7 +469,8 @@ void Form1Test::verdict() {
     QCOMPARE(caption("Label2"), label2);
 }
 
-void Form1Test::wholeTurn() {
+void Form1Test::wholeTurn()
+{
     draw('r');
     click("Command9"); // R
     click("Command28");
@@ -497,7 +491,8 @@ void Form1Test::wholeTurn() {
     QCOMPARE(fakes_->programEnd.calls, 0);
 }
 
-void Form1Test::aboutShowsItsBoxAndChangesNothing() {
+void Form1Test::aboutShowsItsBoxAndChangesNothing()
+{
     QtMessageBox messageBox;
     Services services = fakes_->services();
     Services real{services.clock, services.random, messageBox, services.programEnd};
@@ -531,7 +526,8 @@ void Form1Test::aboutShowsItsBoxAndChangesNothing() {
     }
 }
 
-void Form1Test::aboutBoxIsModal() {
+void Form1Test::aboutBoxIsModal()
+{
     QtMessageBox messageBox;
     Services services = fakes_->services();
     form_ = std::make_unique<Form1>(
@@ -554,7 +550,8 @@ void Form1Test::aboutBoxIsModal() {
     QVERIFY(fakes_->random.seeds.empty());
 }
 
-void Form1Test::quitEndsTheProgramMidTurn() {
+void Form1Test::quitEndsTheProgramMidTurn()
+{
     draw('w');
     click("Command21");
     click("Command29");
@@ -562,7 +559,8 @@ void Form1Test::quitEndsTheProgramMidTurn() {
     QVERIFY(fakes_->messageBox.shown.empty());
 }
 
-void Form1Test::quitLeavesTheEventLoopWithStatusZero() {
+void Form1Test::quitLeavesTheEventLoopWithStatusZero()
+{
     EventLoopEnd programEnd;
     Services services = fakes_->services();
     form_ = std::make_unique<Form1>(
@@ -580,7 +578,8 @@ void Form1Test::quitLeavesTheEventLoopWithStatusZero() {
     QCOMPARE(fakes_->random.seeds.size(), size_t{1});
 }
 
-void Form1Test::closingTheWindowLeavesTheEventLoopWithStatusZero() {
+void Form1Test::closingTheWindowLeavesTheEventLoopWithStatusZero()
+{
     draw('c');
     QTimer::singleShot(0, form_.get(), [this] { form_->close(); });
     QTimer::singleShot(5000, form_.get(), [] { QCoreApplication::exit(1); }); // if it hangs

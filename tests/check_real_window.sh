@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Runs the program in a real X server, as a user would, twice: once closed
+# by a window manager's close request, once ended by a pointer click on
+# "Quit" in the middle of a turn. Each time it must end with status 0 within
+# a few seconds and print nothing. The first run's screenshot is kept.
+#   check_real_window.sh PROGRAM WM_CLOSE SCREENSHOT
+# Needs: Xvfb, xdotool, ImageMagick's import (xvfb, xdotool, imagemagick).
+set -euo pipefail
+program=$1
+wm_close=$2
+screenshot=$3
+here=$(cd "$(dirname "$0")" && pwd)
+
+# shellcheck source=../scripts/xvfb.sh
+. "$here/../scripts/xvfb.sh"
+XDG_RUNTIME_DIR=$xvfb_dir/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+export XDG_RUNTIME_DIR
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+start() {
+    "$program" >"$xvfb_dir/output" 2>&1 &
+    pid=$!
+    window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Glyphwise!$' | head -n 1) ||
+        fail "no window \"Glyphwise!\" appeared; it printed: $(cat "$xvfb_dir/output")"
+    [ "$(xdotool getwindowname "$window")" = 'Glyphwise!' ] || fail "window title"
+    sleep 0.3
+    menu_bar=$(($(xdotool getwindowgeometry --shell "$window" | sed -n 's/^HEIGHT=//p') - 403))
+}
+
+# Clicks the pointer at a place in the window's client area.
+press() {
+    xdotool mousemove --window "$window" "$1" $(($2 + menu_bar)) click 1
+    sleep 0.2
+}
+
+expect_clean_end() {
+    for _ in $(seq 50); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$pid" 2>/dev/null; then
+        kill "$pid"
+        fail "$1: still running 5 s later"
+    fi
+    status=0
+    wait "$pid" || status=$?
+    [ "$status" -eq 0 ] || fail "$1: ended with status $status, printing: $(cat "$xvfb_dir/output")"
+    [ ! -s "$xvfb_dir/output" ] || fail "$1: printed: $(cat "$xvfb_dir/output")"
+    echo "$1: ended with status 0, printed nothing"
+}
+
+start
+mkdir -p "$(dirname "$screenshot")"
+import -window "$window" "$screenshot"
+"$wm_close" "$window"
+expect_clean_end "close request"
+
+start
+press 152 76  # Press to for a new letter.
+press 48 208  # A
+press 280 376 # Quit
+expect_clean_end "Quit after a draw and a choice"
