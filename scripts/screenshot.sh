@@ -16,12 +16,7 @@ output=${2:-$here/../docs/screenshot.png}
 
 "$program" &
 program_pid=$!
-window=$(xdotool search --sync --onlyvisible --name '^Glyphwise!$' | head -n 1)
-sleep 0.5
-
-# Positions in the window's client area, below the menu bar.
-menu_bar=$(($(xdotool getwindowgeometry --shell "$window" | sed -n 's/^HEIGHT=//p') - 403))
-press() { xdotool mousemove --window "$window" "$1" $(($2 + menu_bar)) click 1; sleep 0.2; }
+find_glyphwise_window
 press 152 76  # Press to for a new letter.
 press 128 288 # Q
 press 416 240 # Ask ProfessorMarrowby.

@@ -1,6 +1,6 @@
 # Sourced by the scripts that need a real X server: starts Xvfb on a display
 # number it finds free, exports DISPLAY, and stops the server on exit.
-# Needs: Xvfb (package xvfb).
+# Needs: Xvfb (package xvfb); the window helpers below need xdotool.
 
 xvfb_dir=$(mktemp -d)
 Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$xvfb_dir/display" >"$xvfb_dir/log" 2>&1 &
@@ -17,3 +17,18 @@ if [ ! -s "$xvfb_dir/display" ]; then
 fi
 DISPLAY=:$(cat "$xvfb_dir/display")
 export DISPLAY
+
+# Waits up to 10 s for the window "Glyphwise!" and sets window (its X id)
+# and menu_bar (the height above its 403-pixel client area).
+find_glyphwise_window() {
+    window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Glyphwise!$' | head -n 1) ||
+        return 1
+    sleep 0.3
+    menu_bar=$(($(xdotool getwindowgeometry --shell "$window" | sed -n 's/^HEIGHT=//p') - 403))
+}
+
+# Clicks the pointer at a place in the window's client area. Needs: xdotool.
+press() {
+    xdotool mousemove --window "$window" "$1" $(($2 + menu_bar)) click 1
+    sleep 0.2
+}

@@ -25,17 +25,8 @@ fail() {
 start() {
     "$program" >"$xvfb_dir/output" 2>&1 &
     pid=$!
-    window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Glyphwise!$' | head -n 1) ||
+    find_glyphwise_window ||
         fail "no window \"Glyphwise!\" appeared; it printed: $(cat "$xvfb_dir/output")"
-    [ "$(xdotool getwindowname "$window")" = 'Glyphwise!' ] || fail "window title"
-    sleep 0.3
-    menu_bar=$(($(xdotool getwindowgeometry --shell "$window" | sed -n 's/^HEIGHT=//p') - 403))
-}
-
-# Clicks the pointer at a place in the window's client area.
-press() {
-    xdotool mousemove --window "$window" "$1" $(($2 + menu_bar)) click 1
-    sleep 0.2
 }
 
 expect_clean_end() {
