@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
+
 #include <array>
 
 namespace glyphwise {
@@ -79,6 +80,15 @@ QGroupBox* addFrame(const QString& name, const QString& caption, const QRect& ge
     frame->setObjectName(name);
     frame->setGeometry(geometry);
     return frame;
+}
+
+QPushButton* addButton(const QString& name, const QString& caption, const QRect& geometry,
+                       QWidget* client)
+{
+    auto* button = new CaptionButton(caption, client);
+    button->setObjectName(name);
+    button->setGeometry(geometry);
+    return button;
 }
 
 } // namespace
@@ -163,15 +173,6 @@ void Form1::buildControls(QWidget* client)
         setTabOrder(buttons.at(number - 1), buttons.at(number));
     }
     buttons[1]->setFocus();
-}
-
-QPushButton* Form1::addButton(const QString& name, const QString& caption, const QRect& geometry,
-                              QWidget* client)
-{
-    auto* button = new CaptionButton(caption, client);
-    button->setObjectName(name);
-    button->setGeometry(geometry);
-    return button;
 }
 
 void Form1::placeOnScreen()

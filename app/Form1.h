@@ -5,7 +5,6 @@
 #include <QMainWindow>
 
 class QLabel;
-class QPushButton;
 
 namespace glyphwise {
 
@@ -22,8 +21,6 @@ public:
 private:
     void buildMenu();
     void buildControls(QWidget* client);
-    QPushButton* addButton(const QString& name, const QString& caption, const QRect& geometry,
-                           QWidget* client);
     void placeOnScreen();
 
     void command1Click();

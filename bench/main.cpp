@@ -18,12 +18,14 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextStream>
+
 #include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
-#include <unistd.h>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 

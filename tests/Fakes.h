@@ -7,6 +7,7 @@
 #include "Services.h"
 
 #include <QString>
+
 #include <deque>
 #include <vector>
 

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+
 #include <memory>
 
 using namespace glyphwise;

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+
 #include <memory>
 
 using namespace glyphwise;

@@ -3,6 +3,7 @@
 #include "LetterDraw.h"
 
 #include <QTest>
+
 #include <array>
 #include <cmath>
 #include <limits>

@@ -8,8 +8,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+
 #include <memory>
 #include <random>
+
 #include <unistd.h>
 
 using namespace glyphwise;

@@ -2,6 +2,7 @@
 // the close button of its frame: a WM_DELETE_WINDOW client message.
 //   wm_close WINDOW_ID
 #include <X11/Xlib.h>
+
 #include <cstdio>
 #include <cstdlib>
 
