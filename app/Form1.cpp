@@ -12,8 +12,6 @@
 #include <QLayout>
 #include <QMenuBar>
 
-#include <array>
-
 namespace glyphwise {
 
 namespace {
@@ -59,6 +57,11 @@ QFont labelFont(const QString& family, qreal points, QFont::StyleHint fallback)
     font.setPointSizeF(points);
     font.setWeight(QFont::Normal);
     return font;
+}
+
+QFont captionFont()
+{
+    return labelFont(QStringLiteral("MS Sans Serif"), 13.5, QFont::SansSerif);
 }
 
 QLabel* addLabel(const QString& name, const QString& caption, const QRect& geometry,
@@ -121,11 +124,9 @@ void Form1::buildMenu()
 
 void Form1::buildControls(QWidget* client)
 {
-    std::array<QPushButton*, buttonCount + 1> buttons{}; // by control number
-
-    buttons[1] = addButton(commandName(1), QStringLiteral("Press to for a new letter."),
-                           twips(1320, 720, 1935, 855), client);
-    connect(buttons[1], &QPushButton::clicked, this, &Form1::command1Click);
+    auto* command1 = addButton(commandName(1), QStringLiteral("Press to for a new letter."),
+                               twips(1320, 720, 1935, 855), client);
+    connect(command1, &QPushButton::clicked, this, &Form1::command1Click);
 
     auto* frame1 = addFrame(QStringLiteral("Frame1"), QStringLiteral("What Letter is this?"),
                             twips(1320, 1920, 1935, 735), client);
@@ -137,42 +138,49 @@ void Form1::buildControls(QWidget* client)
     image1->setPixmap(QPixmap(QStringLiteral(":/assets/professor.gif")));
     image1->setGeometry(QRect(QPoint(px(4680), px(120)), image1->sizeHint()));
 
+    buildLetterButtons(client);
+    buildVerdict(client);
+
+    auto* command29 =
+        addButton(commandName(29), QStringLiteral("Quit"), twips(2400, 5400, 3615, 495), client);
+    connect(command29, &QPushButton::clicked, this, &Form1::command29Click);
+
+    // The focus walks the buttons by control number, not by the alphabet.
+    for (int number = 2; number <= buttonCount; ++number) {
+        setTabOrder(client->findChild<QWidget*>(commandName(number - 1)),
+                    client->findChild<QWidget*>(commandName(number)));
+    }
+    command1->setFocus();
+}
+
+void Form1::buildLetterButtons(QWidget* client)
+{
     for (int index = 0; index < alphabetSize; ++index) {
         const char letter = letterAt(index);
-        const int number = letterButtonNumbers.at(index);
-        buttons.at(number) = addButton(commandName(number), letterText(letter).toUpper(),
-                                       letterButtonGeometry(index), client);
-        connect(buttons.at(number), &QPushButton::clicked, this,
-                [this, letter] { letterButtonClick(letter); });
+        auto* button = addButton(commandName(letterButtonNumbers.at(index)),
+                                 letterText(letter).toUpper(), letterButtonGeometry(index), client);
+        connect(button, &QPushButton::clicked, this, [this, letter] { letterButtonClick(letter); });
     }
 
-    const QFont captionFont = labelFont(QStringLiteral("MS Sans Serif"), 13.5, QFont::SansSerif);
     label2_ = addLabel(QStringLiteral("Label2"), QStringLiteral("_"), twips(3480, 4680, 1095, 495),
-                       captionFont, client);
+                       captionFont(), client);
     label2_->setAutoFillBackground(true);
     QPalette chosenColours = label2_->palette();
     chosenColours.setColor(QPalette::Window, SystemColours::scrollBar());
     chosenColours.setColor(QPalette::WindowText, QColor(0, 0, 255));
     label2_->setPalette(chosenColours);
+}
 
-    buttons[28] = addButton(commandName(28), QStringLiteral("Ask ProfessorMarrowby."),
-                            twips(5040, 3360, 2415, 495), client);
-    connect(buttons[28], &QPushButton::clicked, this, &Form1::command28Click);
+void Form1::buildVerdict(QWidget* client)
+{
+    auto* command28 = addButton(commandName(28), QStringLiteral("Ask ProfessorMarrowby."),
+                                twips(5040, 3360, 2415, 495), client);
+    connect(command28, &QPushButton::clicked, this, &Form1::command28Click);
 
     auto* frame2 = addFrame(QStringLiteral("Frame2"), QStringLiteral("Marrowby Says..."),
                             twips(4800, 3960, 2775, 1215), client);
-    label3_ = addLabel(QStringLiteral("Label3"), QString(), twips(0, 480, 2775, 375), captionFont,
+    label3_ = addLabel(QStringLiteral("Label3"), QString(), twips(0, 480, 2775, 375), captionFont(),
                        frame2);
-
-    buttons[29] =
-        addButton(commandName(29), QStringLiteral("Quit"), twips(2400, 5400, 3615, 495), client);
-    connect(buttons[29], &QPushButton::clicked, this, &Form1::command29Click);
-
-    // The focus walks the buttons by control number, not by the alphabet.
-    for (int number = 2; number <= buttonCount; ++number) {
-        setTabOrder(buttons.at(number - 1), buttons.at(number));
-    }
-    buttons[1]->setFocus();
 }
 
 void Form1::placeOnScreen()

@@ -21,6 +21,8 @@ public:
 private:
     void buildMenu();
     void buildControls(QWidget* client);
+    void buildLetterButtons(QWidget* client);
+    void buildVerdict(QWidget* client);
     void placeOnScreen();
 
     void command1Click();
