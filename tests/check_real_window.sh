@@ -52,7 +52,11 @@ import -window "$window" "$screenshot"
 expect_clean_end "close request"
 
 start
-press 152 76  # Press to for a new letter.
-press 48 208  # A
+import -window "$window" "$xvfb_dir/before.png"
+press 152 76 # Press to for a new letter.
+press 48 208 # A
+import -window "$window" "$xvfb_dir/during.png"
+changed=$(compare -metric AE "$xvfb_dir/before.png" "$xvfb_dir/during.png" null: 2>&1 || true)
+[ "${changed%% *}" -gt 0 ] 2>/dev/null || fail "the draw and the choice changed nothing on screen"
 press 280 376 # Quit
 expect_clean_end "Quit after a draw and a choice"
