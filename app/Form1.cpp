@@ -64,34 +64,35 @@ QFont captionFont()
     return labelFont(QStringLiteral("MS Sans Serif"), 13.5, QFont::SansSerif);
 }
 
+// Gives a new control its name and place in its parent.
+template <typename Control>
+Control* place(Control* control, const QString& name, const QRect& geometry)
+{
+    control->setObjectName(name);
+    control->setGeometry(geometry);
+    return control;
+}
+
 QLabel* addLabel(const QString& name, const QString& caption, const QRect& geometry,
                  const QFont& font, QWidget* parent)
 {
-    auto* label = new QLabel(caption, parent);
-    label->setObjectName(name);
+    auto* label = place(new QLabel(caption, parent), name, geometry);
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     label->setFont(font);
-    label->setGeometry(geometry);
     return label;
 }
 
 QGroupBox* addFrame(const QString& name, const QString& caption, const QRect& geometry,
                     QWidget* parent)
 {
-    auto* frame = new QGroupBox(caption, parent);
-    frame->setObjectName(name);
-    frame->setGeometry(geometry);
-    return frame;
+    return place(new QGroupBox(caption, parent), name, geometry);
 }
 
 QPushButton* addButton(const QString& name, const QString& caption, const QRect& geometry,
                        QWidget* client)
 {
-    auto* button = new CaptionButton(caption, client);
-    button->setObjectName(name);
-    button->setGeometry(geometry);
-    return button;
+    return place(new CaptionButton(caption, client), name, geometry);
 }
 
 } // namespace

@@ -121,6 +121,13 @@ private:
     }
     QString caption(const char* label) const { return control<QLabel>(label)->text(); }
     void click(const char* name) const { clickThroughWindow(control<QPushButton>(name)); }
+    // Opens a fresh window on the services; true once it is active.
+    bool openForm(const Services& services)
+    {
+        form_ = std::make_unique<Form1>(services);
+        form_->show();
+        return QTest::qWaitForWindowActive(form_.get());
+    }
     void draw(char letter)
     {
         fakes_->random.values.push_back(valueFor(letter));
@@ -134,9 +141,7 @@ private:
 void Form1Test::init()
 {
     fakes_ = std::make_unique<FakeServices>();
-    form_ = std::make_unique<Form1>(fakes_->services());
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    QVERIFY(openForm(fakes_->services()));
 }
 
 void Form1Test::cleanup()
@@ -495,11 +500,8 @@ void Form1Test::wholeTurn()
 void Form1Test::aboutShowsItsBoxAndChangesNothing()
 {
     QtMessageBox messageBox;
-    Services services = fakes_->services();
-    Services real{services.clock, services.random, messageBox, services.programEnd};
-    form_ = std::make_unique<Form1>(real);
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    const Services services = fakes_->services();
+    QVERIFY(openForm({services.clock, services.random, messageBox, services.programEnd}));
     draw('h');
     click("Command10");
     click("Command28");
@@ -530,11 +532,8 @@ void Form1Test::aboutShowsItsBoxAndChangesNothing()
 void Form1Test::aboutBoxIsModal()
 {
     QtMessageBox messageBox;
-    Services services = fakes_->services();
-    form_ = std::make_unique<Form1>(
-        Services{services.clock, services.random, messageBox, services.programEnd});
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    const Services services = fakes_->services();
+    QVERIFY(openForm({services.clock, services.random, messageBox, services.programEnd}));
 
     whenBoxOpens(form_.get(), [this](QMessageBox* box) {
         QVERIFY(QTest::qWaitForWindowActive(box));
@@ -563,11 +562,8 @@ void Form1Test::quitEndsTheProgramMidTurn()
 void Form1Test::quitLeavesTheEventLoopWithStatusZero()
 {
     EventLoopEnd programEnd;
-    Services services = fakes_->services();
-    form_ = std::make_unique<Form1>(
-        Services{services.clock, services.random, services.messageBox, programEnd});
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    const Services services = fakes_->services();
+    QVERIFY(openForm({services.clock, services.random, services.messageBox, programEnd}));
     draw('b');
     click("Command3");
 
