@@ -18,7 +18,7 @@ esac
 
 build_packages=(cmake ninja-build g++ qt6-base-dev libgl-dev fonts-dejavu-core)
 # A real X server to drive the window in, and the desktop and packaging checkers.
-test_packages=(xvfb xdotool libx11-dev imagemagick desktop-file-utils appstream dpkg-dev file)
+test_packages=(xvfb xdotool libx11-dev imagemagick desktop-file-utils appstream dpkg-dev file lintian)
 
 wanted=("${build_packages[@]}")
 [ "$mode" = test ] && wanted+=("${test_packages[@]}")
