@@ -52,8 +52,10 @@ fi
 
 dpkg-deb -x "$deb" "$out/root"
 doc=$out/root/usr/share/doc/glyphwise
+# lintian checks the changelog's form but not that it ends at this version.
 latest=$(zcat "$doc/changelog.gz" | head -n 1)
-[[ $latest == "glyphwise (1.00) "* ]] || fail "the changelog's latest entry is not 1.00: $latest"
+[[ $latest == "glyphwise ($(dpkg-deb -f "$deb" Version)) "* ]] ||
+    fail "the changelog's latest entry is not this version: $latest"
 
 # Every asset beside the scripts that make them has a copyright stanza of
 # its own, which names where it comes from.
