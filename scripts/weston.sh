@@ -1,7 +1,9 @@
 # Sourced by the scripts that need a real Wayland compositor: starts a
 # headless Weston on a private socket in a private XDG_RUNTIME_DIR, takes the
-# X display out of the environment so that nothing falls back to X11, exports
-# WAYLAND_DISPLAY, and stops the compositor on exit.
+# X display out of the environment so that nothing falls back to X11, sets
+# WAYLAND_DISPLAY and XDG_SESSION_TYPE as a Wayland desktop session does, and
+# stops the compositor on exit. Weston runs with its debug interface, so that
+# `weston-debug scene-graph` lists its windows.
 # Needs: Weston (package weston).
 
 weston_dir=$(mktemp -d)

@@ -131,9 +131,10 @@ class Window:
             "Label3": self.only_label_in(frames[1]),
         }
         self.menu_bar = one(pyatspi.ROLE_MENU_BAR, "")
-        menu = [c for c in self.menu_bar if c is not None and name_of(c) == "About"]
-        items = [c for c in descendants(menu[0]) if c.getRole() == pyatspi.ROLE_MENU_ITEM]
-        if len(menu) != 1 or [name_of(c) for c in items] != ["About"]:
+        menus = [c for c in self.menu_bar if c is not None]
+        items = [c for c in descendants(self.menu_bar) if c.getRole() == pyatspi.ROLE_MENU_ITEM
+                 and c not in menus]
+        if [name_of(c) for c in menus] != ["About"] or [name_of(c) for c in items] != ["About"]:
             raise Failure("the menu bar does not hold one menu About with one item About")
         self.about = items[0]
         client = [c for c in self.frame if c is not None and c != self.menu_bar]

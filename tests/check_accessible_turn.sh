@@ -14,6 +14,10 @@ set -euo pipefail
 
 # The bus daemons log to their stderr; keep it out of the check's own report.
 if [ "${1:-}" != --on-private-bus ]; then
+    command -v dbus-run-session >/dev/null || {
+        echo "FAIL: no dbus-run-session (package dbus)" >&2
+        exit 1
+    }
     exec dbus-run-session -- bash "$0" --on-private-bus "$@" 3>&2 2>/dev/null
 fi
 exec 2>&3 3>&-
