@@ -138,6 +138,8 @@ void Form1::buildControls(QWidget* client)
     image1->setObjectName(QStringLiteral("Image1"));
     image1->setPixmap(QPixmap(QStringLiteral(":/assets/professor.gif")));
     image1->setGeometry(QRect(QPoint(px(4680), px(120)), image1->sizeHint()));
+    // The picture has no caption; a screen reader says what it shows.
+    image1->setAccessibleName(QStringLiteral("Portrait of Professor Marrowby"));
 
     buildLetterButtons(client);
     buildVerdict(client);
@@ -214,9 +216,17 @@ void Form1::command29Click()
 
 void Form1::about2Click()
 {
-    services_.messageBox.showInformation(
-        this, QStringLiteral("About Glyphwise."),
-        QStringLiteral("Glyphwise was written in Quillform by Orvandel."));
+    // The box runs its own event loop until it is closed. Started from the
+    // event loop rather than inside the click, the click (and a screen
+    // reader's press of the menu item) is answered at once.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            services_.messageBox.showInformation(
+                this, QStringLiteral("About Glyphwise."),
+                QStringLiteral("Glyphwise was written in Quillform by Orvandel."));
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace glyphwise

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -18,16 +19,27 @@ inline void clickThroughWindow(const QWidget* control)
                       control->mapTo(window, control->rect().center()));
 }
 
-// Runs inspect on the modal message box that opens next, then closes the box
-// with its OK button, whatever inspect found.
+// Runs inspect on the modal message box once it opens, then closes the box
+// with its OK button, whatever inspect found. The box opens from the event
+// loop after the command that asks for it has returned, and runs its own loop,
+// so the watch is kept from inside the event loop; it gives up after 5 s.
 template <typename Inspect> void whenBoxOpens(QObject* context, Inspect inspect)
 {
-    QTimer::singleShot(0, context, [inspect] {
+    auto* watch = new QTimer(context);
+    QElapsedTimer waited;
+    waited.start();
+    QObject::connect(watch, &QTimer::timeout, context, [watch, waited, inspect] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr && !waited.hasExpired(5000)) {
+            return;
+        }
+        watch->stop();
+        watch->deleteLater();
         QVERIFY2(box != nullptr, "no message box opened");
         inspect(box);
         box->button(QMessageBox::Ok)->click();
     });
+    watch->start(0);
 }
 
 } // namespace glyphwise::testing

@@ -30,8 +30,11 @@ deb=$out/glyphwise_1.00_$arch.deb
 [ "$(dpkg-deb -f "$deb" Version)" = 1.00 ] || fail "package version"
 [ "$(dpkg-deb -f "$deb" Architecture)" = "$arch" ] || fail "package architecture"
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6; do
-    grep -q "\b$library\b" <<<"$depends" || fail "Depends lacks $library: $depends"
+# The libraries the binary links, and Qt's Wayland platform plugin, which
+# it only loads at run time.
+depended_on=$(sed 's/([^)]*)//g; s/[,|]/\n/g; s/ //g' <<<"$depends")
+for package in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 qt6-wayland; do
+    grep -qxF "$package" <<<"$depended_on" || fail "Depends lacks $package: $depends"
 done
 
 contents=$(dpkg-deb -c "$deb" | awk '{print $NF}')

@@ -5,7 +5,10 @@
 #include "WindowDriver.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -96,6 +99,8 @@ private slots:
     void tabWalksTheControlsByTabPosition();
     void longCaptionsWrapInsideTheirButtons_data();
     void longCaptionsWrapInsideTheirButtons();
+    void accessibleNames_data();
+    void accessibleNames();
 
     void drawShowsTheLetterAndLeavesTheRest();
     void letterButtonWritesItsLetter_data();
@@ -105,6 +110,7 @@ private slots:
     void wholeTurn();
 
     void aboutShowsItsBoxAndChangesNothing();
+    void aboutActionAnswersBeforeTheBoxOpens();
     void aboutBoxIsModal();
     void quitEndsTheProgramMidTurn();
     void quitLeavesTheEventLoopWithStatusZero();
@@ -389,6 +395,44 @@ void Form1Test::longCaptionsWrapInsideTheirButtons()
     QVERIFY(painted != blank.grab().toImage());
 }
 
+void Form1Test::accessibleNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QAccessible::Role>("role");
+
+    // Mid-turn, as a screen reader finds the window: "k" drawn, "L" chosen.
+    for (const Control& c : otherControls) {
+        const QString name = QString::fromLatin1(c.name);
+        if (name.startsWith(u"Command")) {
+            QTest::newRow(c.name) << QString::fromLatin1(c.caption) << QAccessible::Button;
+        } else if (name.startsWith(u"Frame")) {
+            QTest::newRow(c.name) << QString::fromLatin1(c.caption) << QAccessible::Grouping;
+        }
+    }
+    for (const LetterButton& b : letterButtons) {
+        QTest::newRow(b.control) << QString::fromLatin1(b.caption) << QAccessible::Button;
+    }
+    QTest::newRow("Label1") << "k" << QAccessible::StaticText;
+    QTest::newRow("Label2") << "l" << QAccessible::StaticText;
+    QTest::newRow("Label3") << "Try Again." << QAccessible::StaticText;
+    QTest::newRow("Image1") << "Portrait of Professor Marrowby" << QAccessible::Graphic;
+}
+
+void Form1Test::accessibleNames()
+{
+    QFETCH(QString, name);
+    QFETCH(QAccessible::Role, role);
+    draw('k');
+    click("Command14"); // L
+    click("Command28");
+
+    const QAccessibleInterface* accessible =
+        QAccessible::queryAccessibleInterface(control(QTest::currentDataTag()));
+    QVERIFY(accessible != nullptr);
+    QCOMPARE(accessible->text(QAccessible::Name), name);
+    QCOMPARE(accessible->role(), role);
+}
+
 void Form1Test::drawShowsTheLetterAndLeavesTheRest()
 {
     click("Command2");
@@ -521,12 +565,42 @@ void Form1Test::aboutShowsItsBoxAndChangesNothing()
             QVERIFY(box->isModal());
         });
         about2->trigger();
-        QVERIFY(seen);
+        QTRY_VERIFY(seen);
         QVERIFY(QApplication::activeModalWidget() == nullptr);
         QCOMPARE(caption("Label1"), QStringLiteral("h"));
         QCOMPARE(caption("Label2"), QStringLiteral("h"));
         QCOMPARE(caption("Label3"), QStringLiteral("Yes!"));
     }
+}
+
+void Form1Test::aboutActionAnswersBeforeTheBoxOpens()
+{
+    QtMessageBox messageBox;
+    const Services services = fakes_->services();
+    QVERIFY(openForm({services.clock, services.random, messageBox, services.programEnd}));
+    // A screen reader presses the menu item through its accessible action.
+    QAccessibleInterface* about = QAccessible::queryAccessibleInterface(control<QMenu>("about"));
+    QVERIFY(about != nullptr && about->childCount() == 1);
+    QAccessibleActionInterface* about2 = about->child(0)->actionInterface();
+    QVERIFY(about2 != nullptr);
+    QCOMPARE(about->child(0)->text(QAccessible::Name), QStringLiteral("About"));
+
+    bool answered = false;
+    bool seen = false;
+    whenBoxOpens(form_.get(), [&](QMessageBox* box) {
+        seen = true;
+        QVERIFY2(answered, "the action had not returned when the box opened");
+        QVERIFY(box->isVisible() && box->isModal());
+        QCOMPARE(box->windowTitle(), QStringLiteral("About Glyphwise."));
+    });
+    QElapsedTimer clock;
+    clock.start();
+    about2->doAction(QAccessibleActionInterface::pressAction());
+    const qint64 milliseconds = clock.elapsed();
+    answered = true;
+    QVERIFY2(milliseconds < 500, qPrintable(QStringLiteral("took %1 ms").arg(milliseconds)));
+    QTRY_VERIFY(seen);
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
 }
 
 void Form1Test::aboutBoxIsModal()
@@ -535,7 +609,9 @@ void Form1Test::aboutBoxIsModal()
     const Services services = fakes_->services();
     QVERIFY(openForm({services.clock, services.random, messageBox, services.programEnd}));
 
-    whenBoxOpens(form_.get(), [this](QMessageBox* box) {
+    bool seen = false;
+    whenBoxOpens(form_.get(), [this, &seen](QMessageBox* box) {
+        seen = true;
         QVERIFY(QTest::qWaitForWindowActive(box));
         // Clicks on the window behind the box, as the window system delivers
         // them, do not reach its buttons.
@@ -546,8 +622,13 @@ void Form1Test::aboutBoxIsModal()
         QCOMPARE(fakes_->programEnd.calls, 0);
     });
     form_->findChild<QAction*>(QStringLiteral("about2"))->trigger();
+    QTRY_VERIFY(seen);
     QVERIFY(QApplication::activeModalWidget() == nullptr);
     QVERIFY(fakes_->random.seeds.empty());
+
+    // Once it is closed, the same click arrives.
+    click("Command1");
+    QCOMPARE(caption("Label1"), QStringLiteral("x"));
 }
 
 void Form1Test::quitEndsTheProgramMidTurn()

@@ -133,10 +133,13 @@ void RandomUseTest::labelsFollowTheModelAndMemoryStaysFlat()
             clickThroughWindow(command28);
             model.ask();
             break;
-        default:
-            whenBoxOpens(&form, [](QMessageBox*) {});
+        default: {
+            bool shown = false;
+            whenBoxOpens(&form, [&shown](QMessageBox*) { shown = true; });
             about2->trigger();
+            QTRY_VERIFY(shown);
             break;
+        }
         }
 
         if (label1->text() != model.drawn || label2->text() != model.chosen ||

@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# Runs the program on a real display, as a screen reader's user would: on
+# Wayland (a headless Weston, no X display anywhere) or on X11 (Xvfb), in a
+# private D-Bus session with accessibility switched on. accessible_turn.py
+# then plays a whole turn through the accessibility interface and presses
+# Quit; the program must end with status 0 and print nothing.
+# On Wayland it also shows, from the compositor's side, that the program is a
+# native Wayland client: Qt's Wayland platform plugin is loaded, X11's is not,
+# and Weston holds its top-level window "Glyphwise!", as wide as the client
+# area and as high as the menu bar and the client area together.
+#   check_accessible_turn.sh wayland|x11 PROGRAM DRIVER
+# Needs: weston or xvfb; dbus, at-spi2-core, python3-pyatspi.
+set -euo pipefail
+
+# The bus daemons log to their stderr; keep it out of the check's own report.
+if [ "${1:-}" != --on-private-bus ]; then
+    command -v dbus-run-session >/dev/null || {
+        echo "FAIL: no dbus-run-session (package dbus)" >&2
+        exit 1
+    }
+    exec dbus-run-session -- bash "$0" --on-private-bus "$@" 3>&2 2>/dev/null
+fi
+exec 2>&3 3>&-
+platform=$2
+program=$3
+driver=$4
+here=$(cd "$(dirname "$0")" && pwd)
+
+case "$platform" in
+wayland)
+    # shellcheck source=../scripts/weston.sh
+    . "$here/../scripts/weston.sh"
+    work=$weston_dir
+    ;;
+x11)
+    # shellcheck source=../scripts/xvfb.sh
+    . "$here/../scripts/xvfb.sh"
+    work=$xvfb_dir
+    XDG_RUNTIME_DIR=$work/runtime
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+    export XDG_RUNTIME_DIR
+    ;;
+*)
+    echo "usage: $0 wayland|x11 PROGRAM DRIVER" >&2
+    exit 2
+    ;;
+esac
+
+fail() {
+    echo "FAIL: $*" >&2
+    [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
+    exit 1
+}
+
+# What the desktop does when the user turns on a screen reader.
+/usr/bin/python3 - <<'EOF'
+from gi.repository import Gio, GLib
+Gio.bus_get_sync(Gio.BusType.SESSION).call_sync(
+    "org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set",
+    GLib.Variant("(ssv)", ("org.a11y.Status", "IsEnabled", GLib.Variant("b", True))),
+    None, Gio.DBusCallFlags.NONE, -1, None)
+EOF
+
+"$program" >"$work/output" 2>&1 &
+pid=$!
+
+if [ "$platform" = wayland ]; then
+    # Weston's own account of its windows and their places.
+    for _ in $(seq 100); do
+        weston-debug scene-graph >"$work/scene" 2>&1 || true
+        grep -q "xdg_toplevel, PID $pid,.* top-level window 'Glyphwise!'" "$work/scene" && break
+        sleep 0.1
+    done
+    toplevel=$(grep -A2 "xdg_toplevel, PID $pid,.* top-level window 'Glyphwise!'" "$work/scene") ||
+        fail "Weston shows no window \"Glyphwise!\" of the program; it printed: $(cat "$work/output")"
+    # The opaque part of the surface is the window without the decorations
+    # Qt draws around it: "[opaque: (x1, y1) -> (x2, y2)]".
+    read -r x1 y1 x2 y2 < <(sed -n 's/.*\[opaque: (\(-\?[0-9]*\), \(-\?[0-9]*\)) -> (\(-\?[0-9]*\), \(-\?[0-9]*\))\].*/\1 \2 \3 \4/p' <<<"$toplevel")
+    [ -n "${y2:-}" ] || fail "no opaque region in Weston's view of the window: $toplevel"
+    compositor_size=$((x2 - x1))x$((y2 - y1))
+    plugins=$(grep -o 'platforms/lib[a-z-]*\.so' "/proc/$pid/maps" | sort -u | tr '\n' ' ')
+    grep -q 'libqwayland' <<<"$plugins" || fail "no Wayland platform plugin loaded: $plugins"
+    ! grep -q 'libqxcb' <<<"$plugins" || fail "the X11 platform plugin is loaded: $plugins"
+    echo "native Wayland client: loaded ${plugins% }; Weston shows \"Glyphwise!\", $compositor_size"
+fi
+
+/usr/bin/python3 "$driver" "$pid" | tee "$work/turn" || fail "the turn through AT-SPI failed"
+
+if [ "$platform" = wayland ]; then
+    window_size=$(sed -n 's/.*window with menu bar \([0-9]*x[0-9]*\).*/\1/p' "$work/turn")
+    [ "$window_size" = "$compositor_size" ] ||
+        fail "Weston's window is $compositor_size, the program's $window_size"
+fi
+
+for _ in $(seq 50); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null && fail "still running 5 s after Quit"
+status=0
+wait "$pid" || status=$?
+pid=
+[ "$status" -eq 0 ] || fail "ended with status $status, printing: $(cat "$work/output")"
+[ ! -s "$work/output" ] || fail "printed: $(cat "$work/output")"
+echo "Quit: ended with status 0, printed nothing"
