@@ -285,12 +285,10 @@ void StandInFontTest::regularLetterBuild()
 
 void StandInFontTest::noGlyphIsClippedByTheFrame()
 {
-    // The frame clips the label; every glyph must stand whole between the
-    // label's top and the frame's inside bottom, within its sides.
+    // The frame clips the label a little below the line's top; every glyph
+    // must stand whole inside the frame's border, clear of its caption.
     const auto* frame = form_->findChild<QGroupBox*>("Frame1");
-    const QRect inside = frame->contentsRect();
-    const QRect shownPart(inside.left(), label("Label1")->y(), inside.width(),
-                          inside.bottom() + 1 - label("Label1")->y());
+    const QRect shownPart = frame->contentsRect() & label("Label1")->geometry();
 
     for (int index = 0; index < 26; ++index) {
         const char letter = char('a' + index);

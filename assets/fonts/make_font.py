@@ -27,20 +27,26 @@ import sys
 import fontforge
 
 EM = 1000
-PEN = 96  # the width of the one round pen
+PEN = 88  # the width of the one round pen
 HALF = PEN / 2
 
 # Heights of the ink, in font units above the baseline.
-SHORT = 500  # top of the short letters
-RAISED = 1000  # top of a stem raised above the short letters
-LOWERED = -470  # foot of a stem lowered below the line
-ASCENT = 1060
-DESCENT = 560
+SHORT = 420  # top of the short letters
+RAISED = 810  # top of a stem raised above the short letters
+LOWERED = -390  # foot of a stem lowered below the line
+# The program shows the letter at 19 pixels to the em with the line's top 16
+# pixels down a frame that shows 20 to 45 pixels down: the ascent sets the
+# tallest letters just inside the frame's top, the lowered stems end above
+# its bottom.
+ASCENT = 1110
+DESCENT = 430
 
 # Centre lines of the strokes run half a pen inside the ink.
 BASE = HALF
 TOP = SHORT - HALF
 MID = (BASE + TOP) / 2
+HIGH = RAISED - HALF
+DEEP = LOWERED + HALF
 
 SIDE_BEARING = 90
 KAPPA = 0.5523  # control-point distance of a quarter circle, per radius
@@ -102,8 +108,8 @@ def stem(x, kind):
     top, "up" rises above them, "down" hangs from their top below the line."""
     bottom, top = {
         "short": (BASE, TOP),
-        "up": (BASE, RAISED - HALF),
-        "down": (LOWERED + HALF, TOP),
+        "up": (BASE, HIGH),
+        "down": (DEEP, TOP),
     }[kind]
     return Stroke(x, bottom).line(x, top)
 
@@ -191,8 +197,8 @@ def mark(x0, width, y):
 # The letters. Each returns its strokes; x = 0 is the left edge of the ink's
 # centre lines.
 
-ONE_BOW = 310
-TWO_BOWS = 270
+ONE_BOW = 290
+TWO_BOWS = 250
 
 
 def right_closed(kind, count):
@@ -212,13 +218,28 @@ def left_barred(kind, count):
     return [stem(stem_x, kind)] + barred_bows(stem_x, width, count)
 
 
+def short(f):
+    """A height among the short letters: 0 on the line, 1 at their top."""
+    return BASE + f * (TOP - BASE)
+
+
+def up(f):
+    """A height above the short letters: 0 at their top, 1 at a raised stem's."""
+    return TOP + f * (HIGH - TOP)
+
+
+def down(f):
+    """A depth below the line: 0 on it, 1 at a lowered stem's foot."""
+    return BASE + f * (DEEP - BASE)
+
+
 def silme_nuquerna():
     """A hook like a question mark whose tail runs below the line."""
-    hook = Stroke(20, TOP - 150)
+    hook = Stroke(20, short(0.63))
     hook.turn_from_upright(170, TOP)
-    hook.turn_from_level(320, TOP - 150)
-    hook.curve((320, 150), (160, 80), (120, -120))
-    hook.line(100, LOWERED + HALF + 80)
+    hook.turn_from_level(320, short(0.63))
+    hook.curve((320, short(0.25)), (160, short(0.08)), (120, down(0.36)))
+    hook.line(100, down(0.83))
     return [hook]
 
 
@@ -226,8 +247,8 @@ def lambe():
     """A bar on the short letters' top; from its left end a bowl below the
     line, open to the right."""
     bowl = Stroke(70, TOP)
-    bowl.curve((20, 120), (0, -110), (140, -300))
-    bowl.curve((250, -430), (430, -380), (470, -200))
+    bowl.curve((20, short(0.18)), (0, down(0.34)), (140, down(0.74)))
+    bowl.curve((250, down(1.0)), (430, down(0.91)), (470, down(0.53)))
     return [bar(40, 480, TOP), bowl]
 
 
@@ -235,31 +256,31 @@ def alda():
     """A bar on the short letters' top; from its left end a stroke down to
     the line and a bowl below it, open to the left."""
     bowl = Stroke(60, TOP)
-    bowl.line(60, 60)
-    bowl.curve((260, 60), (440, -40), (440, -200))
-    bowl.curve((440, -360), (240, -420), (40, -380))
+    bowl.line(60, short(0.03))
+    bowl.curve((260, short(0.03)), (440, down(0.19)), (440, down(0.53)))
+    bowl.curve((440, down(0.87)), (240, down(1.0)), (40, down(0.91)))
     return [bar(40, 480, TOP), bowl]
 
 
 def esse():
     """A tall wave with two curls, from above the short letters to below
     the line."""
-    upper = Stroke(340, RAISED - HALF)
-    upper.curve((160, 900), (60, 700), (150, 590))
-    upper.curve((210, 520), (330, 470), (330, 330))
-    lower = Stroke(330, 330)
-    lower.curve((330, 170), (200, 80), (140, 0))
-    lower.curve((60, -110), (80, -300), (320, LOWERED + HALF))
+    upper = Stroke(340, HIGH)
+    upper.curve((160, up(0.9)), (60, up(0.5)), (150, up(0.28)))
+    upper.curve((210, up(0.14)), (330, up(0.04)), (330, short(0.7)))
+    lower = Stroke(330, short(0.7))
+    lower.curve((330, short(0.3)), (200, short(0.08)), (140, down(0.1)))
+    lower.curve((60, down(0.34)), (80, down(0.74)), (320, DEEP))
     return [upper, lower]
 
 
 def yanta():
     """A short lambda-like letter: a long stroke down to the right from a
     hooked top, and a short leg to the left."""
-    long_stroke = Stroke(30, TOP - 40)
-    long_stroke.curve((90, TOP + 20), (170, TOP), (220, TOP - 120))
+    long_stroke = Stroke(30, short(0.9))
+    long_stroke.curve((90, TOP + 20), (170, TOP), (220, short(0.7)))
     long_stroke.line(380, BASE)
-    leg = Stroke(240, TOP - 190).line(40, BASE)
+    leg = Stroke(240, short(0.53)).line(40, BASE)
     return [long_stroke, leg]
 
 
@@ -272,23 +293,23 @@ def hwesta_sindarinwa():
     loop.turn_from_upright(190, BASE)
     loop.turn_from_level(370, MID)
     loop.close()
-    tail = Stroke(370, MID).curve((370, 700), (340, 860), (220, RAISED - HALF))
+    tail = Stroke(370, MID).curve((370, up(0.5)), (340, up(0.82)), (220, HIGH))
     return [loop, tail]
 
 
 def arda():
     """Two arms meeting low on the line; the right one runs on below it and
     curls back."""
-    left_arm = Stroke(10, TOP).curve((70, TOP - 60), (180, 200), (250, BASE))
+    left_arm = Stroke(10, TOP).curve((70, TOP - 60), (180, short(0.38)), (250, BASE))
     right_arm = Stroke(440, TOP)
-    right_arm.curve((400, 250), (300, 0), (200, -240))
-    right_arm.curve((150, -360), (250, -440), (330, -350))
+    right_arm.curve((400, short(0.5)), (300, down(0.1)), (200, down(0.61)))
+    right_arm.curve((150, down(0.87)), (250, down(1.04)), (330, down(0.85)))
     return [left_arm, right_arm]
 
 
 def tilde():
     # Centred in its own advance and above the short letters' top.
-    return [mark(0, 380, SHORT + 160)]
+    return [mark(0, 380, SHORT + 150)]
 
 
 LETTERS = {
@@ -355,8 +376,6 @@ def make_font(path):
     font.em = EM
     font.ascent = ASCENT * EM // (ASCENT + DESCENT)
     font.descent = EM - font.ascent
-    # The line is as high as the tallest and deepest letters need, and no
-    # higher: the program shows the letter at the top of a small frame.
     for prefix in ("os2_win", "os2_typo", "hhea_"):
         setattr(font, prefix + "ascent_add", False)
         setattr(font, prefix + "descent_add", False)
