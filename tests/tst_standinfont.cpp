@@ -161,8 +161,9 @@ private:
 
 void StandInFontTest::initTestCase()
 {
-    QVERIFY2(!QFontDatabase::hasFamily(DisplayFont::family()),
-             "a font of the display font's family is installed on this machine");
+    if (QFontDatabase::hasFamily(DisplayFont::family())) {
+        QSKIP("\"Tengwar Quenya\" is installed on this machine, so it wins over the stand-in");
+    }
     QVERIFY(DisplayFont::registerStandIn());
 
     form_ = std::make_unique<Form1>(fakes_.services());

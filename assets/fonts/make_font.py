@@ -372,6 +372,12 @@ def make_font(path):
     font.weight = "Regular"
     font.version = "1.00"
     font.copyright = "Copyright (c) 2026 The Glyphwise developers. MIT License."
+    font.appendSFNTName(
+        "English (US)", "License", "MIT License, as Glyphwise: see its file LICENSE."
+    )
+    font.appendSFNTName(
+        "English (US)", "License URL", "https://github.com/glyphwise/glyphwise/blob/main/LICENSE"
+    )
     font.encoding = "UnicodeBmp"
     font.em = EM
     font.ascent = ASCENT * EM // (ASCENT + DESCENT)
