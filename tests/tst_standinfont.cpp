@@ -148,6 +148,7 @@ private slots:
     void everyLetterShowsItsOwnGlyph();
     void regularLetterBuild_data();
     void regularLetterBuild();
+    void tildeStandsAloneAboveTheLine();
     void noGlyphIsClippedByTheFrame();
     void otherLabelsKeepTheirFont();
 
@@ -282,6 +283,25 @@ void StandInFontTest::regularLetterBuild()
     QCOMPARE(side, stemSide);
 
     QCOMPARE(ink.closedCounters(), closedCounters);
+}
+
+void StandInFontTest::tildeStandsAloneAboveTheLine()
+{
+    // "p" is the mark written above a letter; alone it has its own width and
+    // shows centred in the label, above the short letters.
+    const QImage shown = showLetter('p');
+    const QRect box = InkMap(shown).box();
+    const QFont font = label("Label1")->font();
+    const double scale = shown.devicePixelRatio();
+    const double em = QFontInfo(font).pixelSize() * scale;
+    const double baseline = QFontMetricsF(font).ascent() * scale;
+    QVERIFY2((baseline - (box.bottom() + 1)) / em > 0.45,
+             qPrintable(QString::number(box.bottom())));
+    QVERIFY2(qAbs((box.left() + box.right() + 1) / 2.0 - shown.width() / 2.0) <= scale,
+             qPrintable(QStringLiteral("ink from %1 to %2 of %3")
+                            .arg(box.left())
+                            .arg(box.right())
+                            .arg(shown.width())));
 }
 
 void StandInFontTest::noGlyphIsClippedByTheFrame()

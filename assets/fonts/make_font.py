@@ -309,7 +309,7 @@ def arda():
 
 def tilde():
     # Centred in its own advance and above the short letters' top.
-    return [mark(0, 380, SHORT + 150)]
+    return [mark(0, 380, SHORT + 190)]
 
 
 LETTERS = {
