@@ -1,4 +1,5 @@
 #include "ApplicationInfo.h"
+#include "DisplayFont.h"
 #include "Form1.h"
 
 #include <QApplication>
@@ -7,6 +8,7 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     glyphwise::describeApplication();
+    glyphwise::DisplayFont::registerStandIn();
 
     glyphwise::SystemClock clock;
     glyphwise::MixingRandomGenerator random;

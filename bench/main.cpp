@@ -7,6 +7,7 @@
 //                                     prints nanoseconds to the first frame
 //                                     (window alone, whole process) and resident KiB
 #include "ApplicationInfo.h"
+#include "DisplayFont.h"
 #include "Form1.h"
 #include "ReferenceWindow.h"
 
@@ -88,6 +89,7 @@ struct Program
     std::unique_ptr<QWidget> makeWindow()
     {
         glyphwise::describeApplication();
+        glyphwise::DisplayFont::registerStandIn();
         return std::make_unique<glyphwise::Form1>(
             glyphwise::Services{clock, random, messageBox, programEnd});
     }

@@ -1,3 +1,4 @@
+#include "DisplayFont.h"
 #include "Fakes.h"
 #include "Form1.h"
 
@@ -34,7 +35,7 @@ double inkFill(const QImage& image)
 } // namespace
 
 // With a font of the family "Tengwar Quenya" installed, the drawn letter shows
-// in it and the other labels keep their own font.
+// in it, not in the program's own font, and the other labels keep their own font.
 class DisplayFontTest : public QObject
 {
     Q_OBJECT
@@ -51,6 +52,8 @@ private:
 
 void DisplayFontTest::initTestCase()
 {
+    // As at the program's start, before the window is made.
+    QVERIFY(DisplayFont::registerStandIn());
     const int id =
         QFontDatabase::addApplicationFont(QStringLiteral(":/fixtures/TengwarQuenyaTest.ttf"));
     QVERIFY(id >= 0);
