@@ -152,7 +152,8 @@ def strands(c, noise, centre, across, along, seed=0.0):
     angle = np.arctan2(c.x - ox, c.y - oy)
     r = np.hypot(c.x - ox, c.y - oy)
     # A slow wave across the strands makes them curve together, as combed hair does.
-    u = angle * 50.0 / across + 5.0 * noise(r / 30.0 + seed, angle * 2.0 + seed)
+    u = (angle * 50.0 / across + 6.0 * noise(r / 30.0 + seed, angle * 2.0 + seed)
+         + 2.5 * noise(r / 9.0 + seed, angle * 6.0 + seed))
     fine = noise(u, r / along + seed)
     finer = noise(u * 2.3 + 40.0, r / (along * 0.7) + seed)
     locks = noise(u / 7.0 + 100.0, r / (along * 3.0) + seed)
@@ -274,7 +275,7 @@ def face_height(c):
     h += 4.0 * gauss((c.dx / 3.6) ** 2 + ((c.y - 93.5) / 3.2) ** 2)
     for side in (-1, 1):
         h += 2.4 * gauss(((c.x - (CX + side * 5.2)) / 2.2) ** 2 + ((c.y - 95.8) / 2.0) ** 2)
-    h -= 0.8 * gauss((c.dx / 5.0) ** 2 + ((c.y - 98.6) / 1.2) ** 2)  # under the nose
+    h -= 0.4 * gauss((c.dx / 5.0) ** 2 + ((c.y - 98.6) / 1.2) ** 2)  # under the nose
 
     # Forehead lines, following the brow's curve.
     lines = smoothstep(47, 51, c.y) * smoothstep(65, 61, c.y) * smoothstep(26, 12, c.ax)
@@ -291,14 +292,15 @@ def face(c, noise):
     """The face, ears and neck; returns (value, coverage)."""
     h, head = face_height(c)
     mouth = mouth_line(c)
-    lips = c.ax < 10.5
-    lower_lip = smoothstep(mouth, mouth + 1.2, c.y) * smoothstep(mouth + 4.6, mouth + 2.4, c.y) * lips
+    lips = smoothstep(9.5, 7.0, c.ax)
+    lower_lip = smoothstep(mouth, mouth + 1.0, c.y) * smoothstep(mouth + 3.8, mouth + 2.0, c.y) * lips
     h += 0.8 * lower_lip * np.sqrt(np.clip(1 - (c.dx / 10.5) ** 2, 0, 1))
     h -= 0.7 * gauss(((c.y - mouth - 5.0) / 1.3) ** 2) * smoothstep(11, 4, c.ax)  # under the lip
-    h = c.blur(h, 0.5)
+    h = c.blur(h, 0.8)
 
     nx, ny, nz = c.normals(h)
-    light = lambert(nx, ny, nz)
+    # Light scatters a little under skin, which softens every turn of the shading.
+    light = c.blur(lambert(nx, ny, nz), 0.7)
     # Light that bounces into the hollows is less: darken where the surface lies below its
     # surroundings.
     hollow = np.clip(c.blur(h, 3.0) - h, 0, None)
@@ -306,7 +308,7 @@ def face(c, noise):
     # A little sheen on the forehead, the nose and the cheeks.
     hx, hy, hz = LIGHT[0], LIGHT[1], LIGHT[2] + 1
     hn = np.sqrt(hx * hx + hy * hy + hz * hz)
-    sheen = np.clip((nx * hx + ny * hy + nz * hz) / hn, 0, 1) ** 24
+    sheen = c.blur(np.clip((nx * hx + ny * hy + nz * hz) / hn, 0, 1) ** 8, 1.0)
 
     skin = 0.80 + 0.035 * (noise(c.x / 6, c.y / 6) - 0.5) + 0.02 * (noise(c.x * 1.3, c.y * 1.3) - 0.5)
     albedo = skin - 0.06 * lower_lip
@@ -320,10 +322,10 @@ def face(c, noise):
     # Nostrils.
     for side in (-1, 1):
         n = ((c.x - (CX + side * 3.1)) / 1.9) ** 2 + ((c.y - 97.4) / 0.9) ** 2
-        albedo *= 1 - 0.45 * gauss(n)
+        albedo *= 1 - 0.25 * gauss(n)
 
     albedo, extra = eyes(c, albedo, noise)
-    value = 255 * albedo * (0.16 + 1.0 * light) + 255 * 0.1 * sheen + extra
+    value = 255 * albedo * (0.16 + 1.0 * light) + 255 * 0.035 * sheen + extra
     return value, head
 
 
@@ -382,8 +384,8 @@ def ears(c):
         r2 = ((c.x - ex) / 5.8) ** 2 + ((c.y - ey) / 13.5) ** 2
         h = 4.0 * np.sqrt(np.clip(1 - r2, 0, 1)) - 2.5 * gauss(((c.x - ex + side * 0.8) / 2.2) ** 2
                                                               + ((c.y - ey + 1) / 6.5) ** 2)
-        nx, ny, nz = c.normals(c.blur(h, 0.4))
-        shade = 255 * 0.66 * (0.15 + 0.85 * lambert(nx, ny, nz)) * (0.8 if side > 0 else 1.0)
+        nx, ny, nz = c.normals(c.blur(h, 0.9))
+        shade = 255 * 0.74 * (0.15 + 0.85 * lambert(nx, ny, nz)) * (0.8 if side > 0 else 1.0)
         value = value + shade * inside
         cover = np.maximum(cover, inside)
     return value / np.maximum(cover, 1e-6), cover
@@ -443,32 +445,34 @@ def beard(c, noise):
     """A rounded, trimmed beard and the moustache over the upper lip; returns (value, coverage)."""
     fuzz = 1.5 * (noise(c.x / 2.0 + 200, c.y / 2.0) - 0.5) + 0.9 * (noise(c.x / 0.8, c.y / 0.8 + 300) - 0.5)
     # The cheek line where the beard begins, and the beard's half-width as it falls.
-    top = np.interp(c.ax, [0, 6, 10, 13.5, 17, 24, 30, 33, 36], [112.8, 112.6, 111, 105, 101, 98.5, 92, 82, 74])
+    top = np.interp(c.ax, [0, 6, 10, 12, 13.5, 17, 24, 30, 33, 36], [112.8, 112.6, 110, 106.5, 104, 101, 98.5, 92, 82, 74])
     half = np.interp(c.y, [70, 98, 110, 124, 134, 142], [33.5, 34.5, 36.5, 32.5, 22.0, 6.0])
     body = (c.cover(top - c.y + 0.5 * fuzz, 1.4) * c.cover(c.ax - half + fuzz, 0.7)
             * c.cover(c.y - 143.5 + fuzz, 0.7))
 
     mouth = mouth_line(c)
     moustache_edge = np.where(c.ax < 10.5, mouth - 0.8, mouth - 0.8 + (c.ax - 10.5) * 1.8)
-    moustache_top = 97.6 + 0.012 * c.dx ** 2
-    moustache = (c.cover(moustache_top - c.y + 0.4 * fuzz, 0.7)
-                 * c.cover(c.y - moustache_edge + 0.4 * fuzz, 0.45) * c.cover(c.ax - 18.0 + fuzz, 0.8))
+    moustache_top = 97.2 + 0.01 * c.dx ** 2
+    moustache = (c.cover(moustache_top - c.y + 0.8 * fuzz, 1.1)
+                 * c.cover(c.y - moustache_edge + 0.4 * fuzz, 0.45) * c.cover(c.ax - 19.0 + fuzz, 0.8))
     cover = np.maximum(body, moustache)
 
     h = 13 * np.sqrt(np.clip(1 - (c.dx / 40.0) ** 2 - ((c.y - 110.0) / 36.0) ** 2, 0.02, 1))
-    h += 2.5 * moustache * gauss((c.dx / 14.0) ** 2 + ((c.y - 102.5) / 3.5) ** 2)
+    h += 3.5 * moustache * gauss((c.dx / 15.0) ** 2 + ((c.y - 102.5) / 3.5) ** 2)
     fine_b, locks_b = strands(c, noise, (CX, 62.0), 1.0, 9.0, 40.0)
-    fine_m, locks_m = strands(c, noise, (CX, 88.0), 0.6, 5.0, 80.0)
+    fine_m, locks_m = strands(c, noise, (CX, 82.0), 0.7, 5.0, 80.0)
     in_moustache = moustache > body
     fine = np.where(in_moustache, fine_m, fine_b)
     locks = np.where(in_moustache, locks_m, locks_b)
     nx, ny, nz = c.normals(c.blur(h + 2.5 * locks, 1.0) + 0.4 * fine)
-    light = lambert(nx, ny, nz, 0.5)
+    light = lambert(nx, ny, nz, 0.3)
     fine = c.blur(fine, 0.25)
     albedo = 0.74 + 0.11 * fine + 0.12 * locks
     # The moustache shades the beard under the lip.
     shade = 1 - 0.25 * gauss(((c.y - 114.5) / 2.5) ** 2) * smoothstep(14, 4, c.ax)
-    value = 255 * albedo * (0.2 + 0.85 * light) * shade
+    # Its lower edge curls under, away from the light.
+    shade *= 1 - 0.22 * smoothstep(126, 145, c.y)
+    value = 255 * albedo * (0.22 + 0.9 * light) * shade
     return value, cover
 
 
@@ -530,7 +534,7 @@ def render(samples=SAMPLES):
     brow_shadow = c.shift(c.blur(brow_cover, 0.8), 0.5, 1.4)
     face_value = face_value * (1 - 0.25 * brow_shadow)
     moustache_shadow = c.shift(c.blur(beard_cover, 1.0), 0.6, 1.4) * (1 - beard_cover)
-    face_value = face_value * (1 - 0.2 * moustache_shadow)
+    face_value = face_value * (1 - 0.12 * moustache_shadow)
     over(face_value, face_cover)
     over(hair_value, hair_cover)
     over(brow_value, brow_cover * face_cover)
