@@ -170,7 +170,7 @@ def background(c):
 
 def jacket(c, noise):
     """The tweed jacket with its lapels; returns (value, coverage)."""
-    top = np.interp(c.ax, [0, 22, 35, 60, 85, 110], [138, 140, 147, 156, 168, 188])
+    top = np.interp(c.ax, [0, 20, 30, 45, 65, 85, 100, 112], [139, 141, 146, 153, 160, 169, 181, 196])
     cover = c.cover(top - c.y, 0.5)
     below = np.clip(c.y - top, 0, None)
     height = 38.0 * np.sqrt(np.clip(1 - (c.dx / 118.0) ** 2, 0, 1)) + 9.0 * (1 - np.exp(-below / 9.0))
@@ -192,8 +192,9 @@ def jacket(c, noise):
     albedo = albedo + 0.03 * lapel
 
     # The lapel's edge shades the jacket beneath it.
-    edge = c.cover(np.abs(c.ax - outer - 0.9) - 0.9, 0.9) * (c.y > 141)
-    light = light * (1 - 0.35 * edge)
+    edge = gauss(((c.ax - outer - 1.3) / 1.3) ** 2) * smoothstep(139, 145, c.y)
+    light = light * (1 - 0.25 * edge)
+    light = light + 0.12 * gauss(((c.ax - outer + 0.9) / 0.9) ** 2) * lapel * (c.dx < 0)
     value = 255 * albedo * (0.2 + 0.95 * light)
     return value, cover, inner
 
@@ -252,7 +253,8 @@ def face_height(c):
     rx = 35.0 * (1 - 0.2 * smoothstep(74, 126, c.y))
     r2 = (c.dx / rx) ** 2 + ((c.y - cy) / ry) ** 2
     head = c.cover((np.sqrt(r2) - 1) * 34, 0.4)
-    h = 30.0 * np.sqrt(np.clip(1 - r2, 0.02, 1))
+    # Flatter at the front than a ball, turning away more steeply at the sides.
+    h = 30.0 * np.clip(1 - r2 ** 1.6, 0.02, 1) ** 0.35
 
     eye_y = 77.0
     for side in (-1, 1):
@@ -295,7 +297,7 @@ def face(c, noise):
     lips = smoothstep(9.5, 7.0, c.ax)
     lower_lip = smoothstep(mouth, mouth + 1.0, c.y) * smoothstep(mouth + 3.8, mouth + 2.0, c.y) * lips
     h += 0.8 * lower_lip * np.sqrt(np.clip(1 - (c.dx / 10.5) ** 2, 0, 1))
-    h -= 0.7 * gauss(((c.y - mouth - 5.0) / 1.3) ** 2) * smoothstep(11, 4, c.ax)  # under the lip
+    h -= 0.5 * gauss(((c.y - mouth - 5.0) / 1.3) ** 2) * smoothstep(11, 4, c.ax)  # under the lip
     h = c.blur(h, 0.8)
 
     nx, ny, nz = c.normals(h)
@@ -319,10 +321,16 @@ def face(c, noise):
     albedo *= 1 - 0.25 * smoothstep(13, 9, c.ax) * smoothstep(6, 9.5, c.ax) * gauss(
         ((c.y - mouth + 0.4) / 1.1) ** 2)  # the dimples at the corners
 
-    # Nostrils.
+    # Nostrils, and the creases round the nose's wings.
     for side in (-1, 1):
         n = ((c.x - (CX + side * 3.1)) / 1.9) ** 2 + ((c.y - 97.4) / 0.9) ** 2
         albedo *= 1 - 0.25 * gauss(n)
+        wing = np.hypot(c.x - (CX + side * 5.0), c.y - 96.0) - 2.8
+        upper_outer = smoothstep(-0.5, 1.5, side * (c.x - (CX + side * 4.0))) * (c.y < 98.5)
+        albedo *= 1 - 0.14 * gauss((wing / 0.55) ** 2) * upper_outer
+    # The tip of the nose catches the light; the nose shades the cheek beside it.
+    albedo += 0.05 * gauss(((c.x - 101.6) / 1.4) ** 2 + ((c.y - 92.6) / 1.4) ** 2)
+    albedo *= 1 - 0.1 * gauss(((c.dx - 5.5) / 2.5) ** 2) * smoothstep(79, 86, c.y) * smoothstep(99, 94, c.y)
 
     albedo, extra = eyes(c, albedo, noise)
     value = 255 * albedo * (0.16 + 1.0 * light) + 255 * 0.035 * sheen + extra
@@ -375,17 +383,23 @@ def eyes(c, albedo, noise):
 
 
 def ears(c):
+    """The ears, seen nearly edge on: a rim that catches the light round a shaded hollow."""
     value = np.zeros_like(c.x)
     cover = np.zeros_like(c.x)
     for side in (-1, 1):
-        ex, ey = CX + side * 36.0, 84.5
-        d = ellipse(c, ex, ey, 5.8, 13.5)
-        inside = c.cover(d, 0.4)
-        r2 = ((c.x - ex) / 5.8) ** 2 + ((c.y - ey) / 13.5) ** 2
-        h = 4.0 * np.sqrt(np.clip(1 - r2, 0, 1)) - 2.5 * gauss(((c.x - ex + side * 0.8) / 2.2) ** 2
-                                                              + ((c.y - ey + 1) / 6.5) ** 2)
-        nx, ny, nz = c.normals(c.blur(h, 0.9))
-        shade = 255 * 0.74 * (0.15 + 0.85 * lambert(nx, ny, nz)) * (0.8 if side > 0 else 1.0)
+        ex, ey = CX + side * 35.5, 84.5
+        rx = 5.0 * (1 + 0.18 * np.clip((ey - c.y) / 13.5, -1, 1))
+        r = np.sqrt(((c.x - ex) / rx) ** 2 + ((c.y - ey) / 13.5) ** 2)
+        inside = c.cover((r - 1) * 5.0, 0.4)
+        rim = gauss(((r - 0.78) / 0.12) ** 2)
+        hollow = gauss(((c.x - ex + side * 0.6) / 2.0) ** 2 + ((c.y - ey + 1.5) / 6.0) ** 2)
+        h = 3.0 * np.sqrt(np.clip(1 - r * r, 0, 1)) + 1.2 * rim - 1.8 * hollow
+        nx, ny, nz = c.normals(c.blur(h, 0.6))
+        light = lambert(nx, ny, nz)
+        # Where the ear meets the head it lies in the head's shade.
+        root = smoothstep(2.5, -2.5, side * (c.x - ex))
+        albedo = 0.74 * (1 - 0.25 * hollow) * (1 - 0.35 * root)
+        shade = 255 * albedo * (0.18 + 0.9 * light) * (0.82 if side > 0 else 1.0)
         value = value + shade * inside
         cover = np.maximum(cover, inside)
     return value / np.maximum(cover, 1e-6), cover
@@ -399,26 +413,30 @@ def neck(c):
 
 def hair(c, noise):
     """White hair combed back, full at the sides above the ears; returns (value, coverage)."""
-    fuzz = 1.8 * (noise(c.x / 2.5 + 50, c.y / 2.5) - 0.5) + 1.0 * (noise(c.x / 0.9, c.y / 0.9 + 70) - 0.5)
+    fuzz = (2.4 * (noise(c.x / 7.0 + 90, c.y / 7.0) - 0.5) + 1.8 * (noise(c.x / 2.5 + 50, c.y / 2.5) - 0.5)
+            + 1.0 * (noise(c.x / 0.9, c.y / 0.9 + 70) - 0.5))
     mass = ellipse(c, CX, 56.0, 40.5, 34.0)
     for side in (-1, 1):
         mass = np.minimum(mass, ellipse(c, CX + side * 35.5, 65.0, 9.0, 12.5))
     outline = c.cover(mass + fuzz, 0.6)
-    hairline = np.interp(c.ax, [0, 8, 16, 22, 27, 30, 34, 45], [42.5, 42, 40, 41, 49, 60, 70, 76])
+    hairline = np.interp(c.ax, [0, 10, 17, 23, 27, 30, 33, 45], [42.5, 42, 42.5, 45, 50, 58, 68, 76])
     hairline = hairline + 1.6 * (noise(c.x / 1.4, 30.0) - 0.5)
-    forehead = c.cover(hairline - c.y, 1.3) * c.cover(c.ax - 33.0, 0.8)
+    forehead = c.cover(hairline - c.y + 1.2 * fuzz, 2.0) * c.cover(c.ax - 33.0 + 0.6 * fuzz, 1.5)
     cover = outline * (1 - forehead)
 
     r2 = ((c.x - CX) / 45.0) ** 2 + ((c.y - 60.0) / 40.0) ** 2
     h = 26 * np.sqrt(np.clip(1 - r2, 0.05, 1))
     fine, locks = strands(c, noise, (CX, 112.0), 0.9, 16.0)
-    nx, ny, nz = c.normals(c.blur(h + 3.0 * locks, 1.2) + 0.5 * fine)
-    light = lambert(nx, ny, nz, 0.5)
-    albedo = 0.72 + 0.16 * fine + 0.08 * locks
-    value = 255 * albedo * (0.22 + 0.85 * light)
+    nx, ny, nz = c.normals(c.blur(h + 3.0 * locks, 1.2) + 0.4 * fine)
+    light = lambert(nx, ny, nz, 0.3)
+    fine = c.blur(fine, 0.2)
+    albedo = 0.74 + 0.13 * fine + 0.1 * locks
+    # White hair has a broad sheen where it faces between the light and the viewer.
+    sheen = np.clip(nx * LIGHT[0] * 0.5 + ny * LIGHT[1] * 0.5 + nz * (LIGHT[2] + 1) * 0.5, 0, 1) ** 6
+    value = 255 * albedo * (0.2 + 0.9 * light) + 40 * sheen * fine
     # The hair thins towards the hairline, so the skin shows through it there.
-    cover *= 0.35 + 0.65 * smoothstep(-1, 5, hairline - c.y) * (0.6 + 0.4 * fine)
-    cover = np.maximum(cover, outline * (1 - forehead) * smoothstep(-1, 5, hairline - c.y))
+    thick = smoothstep(-1, 5, hairline - c.y) + (c.ax > 33)
+    cover *= np.clip(0.3 + 0.4 * fine + 0.7 * thick, 0, 1)
     return value, cover
 
 
@@ -447,7 +465,7 @@ def beard(c, noise):
     # The cheek line where the beard begins, and the beard's half-width as it falls.
     top = np.interp(c.ax, [0, 6, 10, 12, 13.5, 17, 24, 30, 33, 36], [112.8, 112.6, 110, 106.5, 104, 101, 98.5, 92, 82, 74])
     half = np.interp(c.y, [70, 98, 110, 124, 134, 142], [33.5, 34.5, 36.5, 32.5, 22.0, 6.0])
-    body = (c.cover(top - c.y + 0.5 * fuzz, 1.4) * c.cover(c.ax - half + fuzz, 0.7)
+    body = (c.cover(top - c.y + 0.9 * fuzz, 2.0) * c.cover(c.ax - half + fuzz, 0.7)
             * c.cover(c.y - 143.5 + fuzz, 0.7))
 
     mouth = mouth_line(c)
@@ -461,9 +479,10 @@ def beard(c, noise):
     h += 3.5 * moustache * gauss((c.dx / 15.0) ** 2 + ((c.y - 102.5) / 3.5) ** 2)
     fine_b, locks_b = strands(c, noise, (CX, 62.0), 1.0, 9.0, 40.0)
     fine_m, locks_m = strands(c, noise, (CX, 82.0), 0.7, 5.0, 80.0)
-    in_moustache = moustache > body
-    fine = np.where(in_moustache, fine_m, fine_b)
-    locks = np.where(in_moustache, locks_m, locks_b)
+    # The moustache's hairs give way to the beard's over a pixel or two.
+    weight = c.blur((moustache > body).astype(float), 1.2)
+    fine = fine_m * weight + fine_b * (1 - weight)
+    locks = locks_m * weight + locks_b * (1 - weight)
     nx, ny, nz = c.normals(c.blur(h + 2.5 * locks, 1.0) + 0.4 * fine)
     light = lambert(nx, ny, nz, 0.3)
     fine = c.blur(fine, 0.25)
