@@ -347,7 +347,7 @@ def eyes(c, albedo, noise):
         t = np.clip(ddx / 6.3, -1, 1)
         outer_t = side * t  # 1 at the outer corner
         upper = eye_y - 2.7 * (1 - t * t) ** 0.7 + 0.5 * outer_t
-        lower = eye_y + 1.6 * (1 - t * t) + 0.2 * outer_t
+        lower = eye_y + 1.3 * (1 - t * t) ** 1.3 + 0.1 * outer_t
         opening = (c.cover(upper - c.y, 0.3) * c.cover(c.y - lower, 0.3)
                    * c.cover(np.abs(ddx) - 6.3, 0.3))
         # The white, shaded under the upper lid and into the corners.
@@ -356,7 +356,7 @@ def eyes(c, albedo, noise):
         iris_r = np.hypot(c.x - ix, c.y - iy)
         iris = c.cover(iris_r - 2.9, 0.25)
         fibre = noise(np.arctan2(c.x - ix, c.y - iy) * 8, iris_r * 2)
-        iris_value = 0.22 + 0.12 * fibre + 0.1 * smoothstep(1.0, 2.9, iris_r)
+        iris_value = 0.16 + 0.1 * fibre + 0.08 * smoothstep(1.0, 2.9, iris_r)
         iris_value = iris_value * (1 - 0.5 * smoothstep(upper + 1.5, upper, c.y))
         pupil = c.cover(iris_r - 1.25, 0.2)
         eye = white * (1 - iris) + iris * (iris_value * (1 - pupil) + 0.05 * pupil)
