@@ -31,7 +31,7 @@ SAMPLES = 6  # samples a pixel at 1x: 3 at 2x, 2 at 3x
 SCALES = (1, 2, 3)
 CX = 103.0  # the face's middle line
 
-LIGHT = np.array([-0.55, -0.5, 0.67])
+LIGHT = np.array([-0.7, -0.45, 0.56])
 LIGHT = LIGHT / np.linalg.norm(LIGHT)
 
 
@@ -169,7 +169,7 @@ def background(c):
 
 
 def jacket(c, noise):
-    """The tweed jacket with its lapels; returns (value, coverage)."""
+    """The tweed jacket with its lapels and breast pocket; returns (value, coverage, opening)."""
     top = np.interp(c.ax, [0, 20, 30, 45, 65, 85, 100, 112], [139, 141, 146, 153, 160, 169, 181, 196])
     cover = c.cover(top - c.y, 0.5)
     below = np.clip(c.y - top, 0, None)
@@ -180,8 +180,12 @@ def jacket(c, noise):
     outer = np.interp(c.y, [136, 150, 163, 164.5, 167, 206], [30, 37, 42, 35.5, 38, 28])
     lapel = c.cover(inner - c.ax, 0.4) * c.cover(c.ax - outer, 0.4)
     height = height + 2.2 * lapel * smoothstep(inner, inner + 4, c.ax)
+    # The sleeves are set in at the shoulders, and the arms fall away at the sides.
+    height = height - 4.0 * smoothstep(72, 100, c.ax)
     nx, ny, nz = c.normals(c.blur(height, 0.8))
-    light = lambert(nx, ny, nz, 0.45)
+    light = lambert(nx, ny, nz, 0.3)
+    seam = np.abs(c.ax - (70.0 + 0.12 * (c.y - 160.0))) * (c.y > 158)
+    light = light * (1 - 0.18 * gauss((seam / 1.1) ** 2) * (c.y > 158))
 
     # Herringbone tweed: columns of diagonal twill, alternately slanted, with flecks.
     column = np.floor(c.x / 2.6)
@@ -195,7 +199,18 @@ def jacket(c, noise):
     edge = gauss(((c.ax - outer - 1.3) / 1.3) ** 2) * smoothstep(139, 145, c.y)
     light = light * (1 - 0.25 * edge)
     light = light + 0.12 * gauss(((c.ax - outer + 0.9) / 0.9) ** 2) * lapel * (c.dx < 0)
-    value = 255 * albedo * (0.2 + 0.95 * light)
+    value = 255 * albedo * (0.2 + 1.0 * light)
+
+    # The breast pocket on his left, a folded handkerchief showing above its welt.
+    welt_y = 184.0 - 0.08 * (c.dx - 46.0)
+    welt = c.cover(np.abs(c.y - welt_y - 1.2) - 1.2, 0.35) * c.cover(np.abs(c.dx - 46.0) - 9.0, 0.35)
+    value = value * (1 - 0.35 * gauss(((c.y - welt_y - 2.6) / 0.6) ** 2) * c.cover(np.abs(c.dx - 46.0) - 9.0, 0.4))
+    value = value * (1 + 0.12 * welt)
+    tip = triangle(c, (CX + 38.5, 184.6), (CX + 51.5, 183.6), (CX + 44.0, 177.0))
+    kerchief = 0.9 * c.cover(tip, 0.6) * c.cover(c.y - welt_y, 0.4)
+    fold = np.clip(1 - np.abs(c.dx - 44.0) / 6.0, 0, 1)
+    kerchief_value = 255 * (0.48 + 0.16 * fold) * (1 - 0.3 * smoothstep(177, 184, c.y))
+    value = value * (1 - kerchief) + kerchief_value * kerchief
     return value, cover, inner
 
 
