@@ -184,7 +184,7 @@ def jacket(c, noise):
     height = height - 4.0 * smoothstep(72, 100, c.ax)
     nx, ny, nz = c.normals(c.blur(height, 0.8))
     light = lambert(nx, ny, nz, 0.3)
-    seam = np.abs(c.ax - (70.0 + 0.12 * (c.y - 160.0))) * (c.y > 158)
+    seam = np.abs(c.ax - (70.0 + 0.12 * (c.y - 160.0)))
     light = light * (1 - 0.18 * gauss((seam / 1.1) ** 2) * (c.y > 158))
 
     # Herringbone tweed: columns of diagonal twill, alternately slanted, with flecks.
@@ -214,7 +214,7 @@ def jacket(c, noise):
     return value, cover, inner
 
 
-def shirt_and_tie(c, noise, inner):
+def shirt_and_tie(c, inner):
     """The shirt front, its collar and the tie, seen in the jacket's opening."""
     cover = c.cover(c.ax - inner - 0.6, 0.4) * c.cover(134 - c.y, 0.5)
     # The collar points lie on the shirt front; their edges throw a soft shadow.
@@ -544,7 +544,7 @@ def render(samples=SAMPLES):
         value = value * (1 - cover) + layer_value * cover
 
     jacket_value, jacket_cover, inner = jacket(c, noise)
-    shirt_value, shirt_cover = shirt_and_tie(c, noise, inner)
+    shirt_value, shirt_cover = shirt_and_tie(c, inner)
     jacket_value = jacket_value * (1 - shirt_cover) + shirt_value * shirt_cover
     neck_value, neck_cover = neck(c)
     over(neck_value, neck_cover * (1 - jacket_cover))
