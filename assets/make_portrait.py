@@ -441,11 +441,11 @@ def hair(c, noise):
 
     r2 = ((c.x - CX) / 45.0) ** 2 + ((c.y - 60.0) / 40.0) ** 2
     h = 26 * np.sqrt(np.clip(1 - r2, 0.05, 1))
-    fine, locks = strands(c, noise, (CX, 112.0), 0.9, 16.0)
+    fine, locks = strands(c, noise, (CX, 112.0), 0.9, 24.0)
     nx, ny, nz = c.normals(c.blur(h + 3.0 * locks, 1.2) + 0.4 * fine)
     light = lambert(nx, ny, nz, 0.3)
     fine = c.blur(fine, 0.2)
-    albedo = 0.74 + 0.13 * fine + 0.1 * locks
+    albedo = 0.74 + 0.1 * fine + 0.14 * locks
     # White hair has a broad sheen where it faces between the light and the viewer.
     sheen = np.clip(nx * LIGHT[0] * 0.5 + ny * LIGHT[1] * 0.5 + nz * (LIGHT[2] + 1) * 0.5, 0, 1) ** 6
     value = 255 * albedo * (0.2 + 0.9 * light) + 40 * sheen * fine
@@ -493,7 +493,7 @@ def beard(c, noise):
     h = 13 * np.sqrt(np.clip(1 - (c.dx / 40.0) ** 2 - ((c.y - 110.0) / 36.0) ** 2, 0.02, 1))
     h += 3.5 * moustache * gauss((c.dx / 15.0) ** 2 + ((c.y - 102.5) / 3.5) ** 2)
     fine_b, locks_b = strands(c, noise, (CX, 62.0), 1.0, 9.0, 40.0)
-    fine_m, locks_m = strands(c, noise, (CX, 82.0), 0.7, 5.0, 80.0)
+    fine_m, locks_m = strands(c, noise, (CX, 72.0), 0.8, 6.0, 80.0)
     # The moustache's hairs give way to the beard's over a pixel or two.
     weight = c.blur((moustache > body).astype(float), 1.2)
     fine = fine_m * weight + fine_b * (1 - weight)
