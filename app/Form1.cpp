@@ -1,6 +1,7 @@
 #include "Form1.h"
 
 #include "CaptionButton.h"
+#include "DisplayFont.h"
 #include "Letter.h"
 #include "LetterButtons.h"
 #include "LetterDraw.h"
@@ -155,7 +156,7 @@ void Form1::buildControls(QWidget* client)
     auto* frame1 = addFrame(QStringLiteral("Frame1"), QStringLiteral("What Letter is this?"),
                             twips(1320, 1920, 1935, 735), client);
     label1_ = addLabel(QStringLiteral("Label1"), QString(), twips(0, 240, 1935, 855),
-                       labelFont(QStringLiteral("Tengwar Quenya"), 14.25, QFont::AnyStyle), frame1);
+                       labelFont(DisplayFont::family(), 14.25, QFont::AnyStyle), frame1);
 
     auto* image1 = new QLabel(client);
     image1->setObjectName(QStringLiteral("Image1"));
