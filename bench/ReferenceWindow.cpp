@@ -4,6 +4,9 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QtMath>
+
+#include <algorithm>
 
 ReferenceWindow::ReferenceWindow()
 {
@@ -27,8 +30,13 @@ ReferenceWindow::ReferenceWindow()
     displayFont.setPointSizeF(14.25);
     label1_->setFont(displayFont);
 
+    // The portrait drawn for the screen's pixel ratio, as Glyphwise shows it.
     auto* picture = new QLabel(client);
-    picture->setPixmap(QPixmap(QStringLiteral(":/assets/professor.gif")));
+    const int scale = std::clamp(qCeil(picture->devicePixelRatioF()), 1, 3);
+    QPixmap portrait(scale == 1 ? QStringLiteral(":/assets/professor.gif")
+                                : QStringLiteral(":/assets/professor@%1x.gif").arg(scale));
+    portrait.setDevicePixelRatio(scale);
+    picture->setPixmap(portrait);
     picture->setGeometry(312, 8, 206, 206);
 
     QFont captionFont(QStringLiteral("MS Sans Serif"));
