@@ -8,9 +8,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
-#include <queue>
 
 #include <memory>
+#include <queue>
 #include <vector>
 
 using namespace glyphwise;
