@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# Runs a command on another Debian release: in a fresh root of that release,
+# on a clean clone of this repository's committed HEAD.
+#
+#   sudo scripts/in-debian.sh RELEASE COMMAND...
+#   sudo scripts/in-debian.sh trixie ./dev.sh test
+#
+# The command runs as root in /work/glyphwise inside the root, with nothing of
+# this machine's environment but CI and TERM: no locale, as in a minimal
+# container. The base root is made once with Debian's mmdebstrap (the minbase
+# variant: the essential packages and apt) and kept under
+# GLYPHWISE_ROOTS (/var/cache/glyphwise/roots); every run then works on a
+# throw-away overlay of it, so no run sees what an earlier one installed,
+# built or left behind. Only the packages apt downloads are kept between runs,
+# in a cache beside the base root. Processes the command leaves running end
+# with it, and so do its mounts. GLYPHWISE_FRESH_ROOT=1 makes the base root
+# anew.
+#
+# Needs: root, and mmdebstrap (installed when missing).
+set -euo pipefail
+
+if [ $# -lt 2 ]; then
+    echo "usage: $0 RELEASE COMMAND..." >&2
+    exit 2
+fi
+release=$1
+shift
+if [ "$(id -u)" -ne 0 ]; then
+    echo "$0: making and entering a root takes root; run it with sudo" >&2
+    exit 2
+fi
+repo=$(cd "$(dirname "$0")/.." && pwd)
+roots=${GLYPHWISE_ROOTS:-/var/cache/glyphwise/roots}
+mirror=${GLYPHWISE_MIRROR:-http://deb.debian.org/debian}
+security_mirror=${GLYPHWISE_SECURITY_MIRROR:-http://deb.debian.org/debian-security}
+base=$roots/$release
+apt_cache=$roots/$release-apt-archives
+
+if ! command -v mmdebstrap >/dev/null; then
+    apt-get update -q
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends mmdebstrap
+fi
+
+mkdir -p "$roots" "$apt_cache/partial"
+exec 9>"$roots/$release.lock"
+flock 9
+
+# The base root counts only once mmdebstrap has finished it.
+if [ "${GLYPHWISE_FRESH_ROOT:-}" = 1 ] || [ ! -e "$base/.glyphwise-complete" ]; then
+    rm -rf "$base"
+    echo "Making a $release root in $base"
+    mmdebstrap --variant=minbase --quiet "$release" "$base" \
+        "deb $mirror $release main" \
+        "deb $mirror $release-updates main" \
+        "deb $security_mirror $release-security main"
+    touch "$base/.glyphwise-complete"
+fi
+
+run=$(mktemp -d /var/tmp/glyphwise-$release.XXXXXX)
+cleanup() {
+    rm -rf "$run"
+}
+trap cleanup EXIT
+mkdir "$run/upper" "$run/work" "$run/root"
+git clone --quiet --no-hardlinks "$repo" "$run/clone"
+
+# A private mount and process namespace: the overlay, /proc, /dev and the
+# bind mounts go when it ends, and so does whatever the command started.
+# shellcheck disable=SC2016 # expanded by the inner shell
+unshare --mount --pid --fork --kill-child bash -euo pipefail -c '
+    run=$1 base=$2 apt_cache=$3
+    shift 3
+    root=$run/root
+    mount --make-rprivate /
+    mount -t overlay overlay -o "lowerdir=$base,upperdir=$run/upper,workdir=$run/work" "$root"
+    mount -t proc proc "$root/proc"
+    mount -t sysfs sysfs "$root/sys"
+    mount -t tmpfs -o mode=755 tmpfs "$root/dev"
+    for node in null zero full random urandom tty; do
+        touch "$root/dev/$node"
+        mount --bind "/dev/$node" "$root/dev/$node"
+    done
+    mkdir "$root/dev/pts" "$root/dev/shm"
+    mount -t devpts -o newinstance,ptmxmode=0666 devpts "$root/dev/pts"
+    ln -s pts/ptmx "$root/dev/ptmx"
+    mount -t tmpfs -o mode=1777 tmpfs "$root/dev/shm"
+    ln -s /proc/self/fd "$root/dev/fd"
+    mount -t tmpfs -o mode=1777 tmpfs "$root/tmp"
+    mount --bind "$apt_cache" "$root/var/cache/apt/archives"
+    cp -L /etc/resolv.conf "$root/etc/resolv.conf"
+    mkdir -p "$root/work"
+    mv "$run/clone" "$root/work/glyphwise"
+    exec chroot "$root" /usr/bin/env -i \
+        PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+        HOME=/root TERM="${TERM:-dumb}" ${CI:+CI=$CI} \
+        /bin/sh -c "cd /work/glyphwise && exec \"\$@\"" sh "$@"
+' sh "$run" "$base" "$apt_cache" "$@"
