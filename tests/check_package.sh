@@ -3,7 +3,7 @@
 # version, dependencies, contents and documents. The package is kept as
 # BUILD_DIR/artifacts/glyphwise_<version>_<arch>.deb for Debian's checker.
 #   check_package.sh BUILD_DIR
-# Needs: cpack (cmake), dpkg-deb and dpkg-shlibdeps (dpkg-dev).
+# Needs: cmake with cpack, dpkg-deb and dpkg-shlibdeps (dpkg-dev), objdump (binutils).
 set -euo pipefail
 build=$(cd "$1" && pwd)
 source=$(cd "$(dirname "$0")/.." && pwd)
@@ -16,26 +16,54 @@ fail() {
 }
 
 # A packager whose files are group-writable by default must still get the
-# package's folders as Debian wants them.
+# package as Debian wants it.
 umask 002
-(cd "$build" && cpack -G DEB -B "$out" >"$out/cpack.log" 2>&1) || {
+cmake --build "$build" --target deb >"$out/cpack.log" 2>&1 || {
     cat "$out/cpack.log" >&2
-    fail "cpack failed"
+    fail "making the package failed"
 }
 arch=$(dpkg --print-architecture)
-deb=$out/glyphwise_1.00_$arch.deb
-[ -f "$deb" ] || fail "no $(basename "$deb"); made: $(ls "$out")"
+deb=$build/glyphwise_1.00_$arch.deb
+[ -f "$deb" ] || fail "no $(basename "$deb"); made: $(ls "$build"/*.deb 2>/dev/null)"
+mv "$deb" "$out/"
+deb=$out/$(basename "$deb")
 
 [ "$(dpkg-deb -f "$deb" Package)" = glyphwise ] || fail "package name"
 [ "$(dpkg-deb -f "$deb" Version)" = 1.00 ] || fail "package version"
 [ "$(dpkg-deb -f "$deb" Architecture)" = "$arch" ] || fail "package architecture"
+
+# The package depends on the package of every library the program links, as
+# this release names it, and on Qt's Wayland platform plugin, which the
+# program only loads at run time; and this system meets every dependency.
 depends=$(dpkg-deb -f "$deb" Depends)
-# The libraries the binary links, and Qt's Wayland platform plugin, which
-# it only loads at run time.
+dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/bin/glyphwise >"$out/glyphwise"
+chmod +x "$out/glyphwise"
 depended_on=$(sed 's/([^)]*)//g; s/[,|]/\n/g; s/ //g' <<<"$depends")
-for package in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 qt6-wayland; do
-    grep -qxF "$package" <<<"$depended_on" || fail "Depends lacks $package: $depends"
+libraries=$(objdump -p "$out/glyphwise" | awk '$1 == "NEEDED" {print $2}')
+[ -n "$libraries" ] || fail "the program links no library"
+for library in $libraries; do
+    path=$(ldd "$out/glyphwise" | awk -v lib="$library" '$1 == lib {print $3}')
+    [ -n "$path" ] || fail "$library is not found on this system"
+    owner=$(dpkg-query -S "$(realpath "$path")" 2>/dev/null || dpkg-query -S "$path") ||
+        fail "no package holds $path"
+    owner=${owner%%:*}
+    grep -qxF "$owner" <<<"$depended_on" ||
+        fail "Depends lacks $owner, the package of $library: $depends"
 done
+grep -qxF qt6-wayland <<<"$depended_on" || fail "Depends lacks qt6-wayland: $depends"
+while IFS= read -r dependency; do
+    met=
+    while IFS= read -r alternative; do
+        read -r name relation version <<<"$(sed 's/[()]/ /g' <<<"$alternative")"
+        installed=$(dpkg-query -W -f='${db:Status-Abbrev}${Version}' "$name" 2>/dev/null) || continue
+        [[ $installed == "ii "* ]] || continue
+        installed=${installed#ii }
+        if [ -z "$relation" ] || dpkg --compare-versions "$installed" "$relation" "$version"; then
+            met=yes
+        fi
+    done < <(tr '|' '\n' <<<"$dependency")
+    [ -n "$met" ] || fail "this system does not meet the dependency $dependency"
+done < <(tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ *$//')
 
 contents=$(dpkg-deb -c "$deb" | awk '{print $NF}')
 for path in \
