@@ -6,12 +6,14 @@
 #include <QAction>
 #include <QFile>
 #include <QLabel>
+#include <QPixmapCache>
 #include <QPushButton>
 #include <QTest>
 
 #include <memory>
 #include <random>
 
+#include <malloc.h>
 #include <unistd.h>
 
 using namespace glyphwise;
@@ -40,6 +42,18 @@ qint64 residentBytes()
     }
     const QList<QByteArray> fields = statm.readAll().split(' ');
     return fields.value(1).toLongLong() * sysconf(_SC_PAGESIZE);
+}
+
+// What the window itself holds. From Qt 6.8 on, every About box leaves the
+// pixmaps it was drawn with in Qt's pixmap cache, which grows up to its limit
+// (10 MB) and then stays there; that is Qt's bounded cache, not memory the
+// window holds on to. So the cache is emptied and freed memory handed back
+// to the system before each reading.
+qint64 residentBytesWithoutCaches()
+{
+    QPixmapCache::clear();
+    malloc_trim(0);
+    return residentBytes();
 }
 
 quint64 seedFromEnvironment()
@@ -152,12 +166,12 @@ void RandomUseTest::labelsFollowTheModelAndMemoryStaysFlat()
                                       model.chosen, model.verdict)));
         }
         if (step == actions / 10) {
-            residentAfterWarmUp = residentBytes();
+            residentAfterWarmUp = residentBytesWithoutCaches();
         }
     }
 
     qInstallMessageHandler(previousHandler);
-    const qint64 growth = residentBytes() - residentAfterWarmUp;
+    const qint64 growth = residentBytesWithoutCaches() - residentAfterWarmUp;
     qInfo("resident size grew by %lld bytes after the first tenth", growth);
 #ifndef GLYPHWISE_SANITIZED
     // AddressSanitizer holds freed memory back in quarantine, so only a
