@@ -10,6 +10,9 @@ program=$1
 wm_close=$2
 screenshot=$3
 here=$(cd "$(dirname "$0")" && pwd)
+# Every desktop session has a UTF-8 locale, and Qt warns without one; a bare
+# container may have no locale at all.
+[ "$(locale charmap 2>/dev/null)" = UTF-8 ] || export LC_ALL=C.UTF-8
 
 # shellcheck source=../scripts/xvfb.sh
 . "$here/../scripts/xvfb.sh"
