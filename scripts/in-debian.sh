@@ -2,9 +2,11 @@
 # Runs a command on another Debian release: in a fresh root of that release,
 # on a clean clone of this repository's committed HEAD.
 #
-#   sudo scripts/in-debian.sh RELEASE COMMAND...
+#   sudo scripts/in-debian.sh [--copy FILE]... [--out DIR] RELEASE COMMAND...
 #   sudo scripts/in-debian.sh trixie ./dev.sh test
 #
+# --copy puts FILE into /work inside the root, for the command to use; what
+# the command leaves in /work/out is copied to DIR at its end.
 # The command runs as root in /work/glyphwise inside the root, with nothing of
 # this machine's environment but CI and TERM: no locale, as in a minimal
 # container. The base root is made once with Debian's mmdebstrap (the minbase
@@ -19,10 +21,28 @@
 # Needs: root, and mmdebstrap (installed when missing).
 set -euo pipefail
 
-if [ $# -lt 2 ]; then
-    echo "usage: $0 RELEASE COMMAND..." >&2
+usage() {
+    echo "usage: $0 [--copy FILE]... [--out DIR] RELEASE COMMAND..." >&2
     exit 2
-fi
+}
+copies=()
+out=
+while [ $# -gt 0 ]; do
+    case "$1" in
+    --copy)
+        [ $# -ge 2 ] && [ -f "$2" ] || usage
+        copies+=("$(realpath "$2")")
+        shift 2
+        ;;
+    --out)
+        [ $# -ge 2 ] || usage
+        out=$(realpath -m "$2")
+        shift 2
+        ;;
+    *) break ;;
+    esac
+done
+[ $# -ge 2 ] || usage
 release=$1
 shift
 if [ "$(id -u)" -ne 0 ]; then
@@ -63,9 +83,12 @@ cleanup() {
 trap cleanup EXIT
 mkdir "$run/upper" "$run/work" "$run/root"
 git clone --quiet --no-hardlinks "$repo" "$run/clone"
+mkdir "$run/out"
+[ ${#copies[@]} -eq 0 ] || cp "${copies[@]}" "$run/"
 
 # A private mount and process namespace: the overlay, /proc, /dev and the
 # bind mounts go when it ends, and so does whatever the command started.
+status=
 # shellcheck disable=SC2016 # expanded by the inner shell
 unshare --mount --pid --fork --kill-child bash -euo pipefail -c '
     run=$1 base=$2 apt_cache=$3
@@ -90,8 +113,16 @@ unshare --mount --pid --fork --kill-child bash -euo pipefail -c '
     cp -L /etc/resolv.conf "$root/etc/resolv.conf"
     mkdir -p "$root/work"
     mv "$run/clone" "$root/work/glyphwise"
+    find "$run" -maxdepth 1 -type f -exec mv -t "$root/work" {} +
+    mkdir "$root/work/out"
+    mount --bind "$run/out" "$root/work/out"
     exec chroot "$root" /usr/bin/env -i \
         PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
         HOME=/root TERM="${TERM:-dumb}" ${CI:+CI=$CI} \
         /bin/sh -c "cd /work/glyphwise && exec \"\$@\"" sh "$@"
-' sh "$run" "$base" "$apt_cache" "$@"
+' sh "$run" "$base" "$apt_cache" "$@" || status=$?
+if [ -n "$out" ] && [ -n "$(ls -A "$run/out")" ]; then
+    mkdir -p "$out"
+    cp -r "$run/out/." "$out/"
+fi
+exit "${status:-0}"

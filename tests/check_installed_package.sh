@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Installs a Glyphwise package with apt, as a user does, and runs the
+# installed /usr/bin/glyphwise in a real X server: its window must show,
+# painted, at its designed size, a turn must change it, and Quit must end it
+# with status 0 without its having printed anything. Meant for a fresh root of
+# another Debian release (scripts/in-debian.sh), to show that a package built
+# on one release installs and runs on the other.
+#   check_installed_package.sh PACKAGE.deb [SCREENSHOT]
+# Needs: root and apt; installs the package, xvfb, xdotool and imagemagick.
+set -euo pipefail
+deb=$(realpath "$1")
+screenshot=${2:-}
+here=$(cd "$(dirname "$0")" && pwd)
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+apt-get update -q >/dev/null
+DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
+    "$deb" xvfb xdotool imagemagick >/dev/null ||
+    fail "apt could not install $(basename "$deb")"
+[ "$(dpkg-query -W -f='${Version}' glyphwise)" = "$(dpkg-deb -f "$deb" Version)" ] ||
+    fail "the installed glyphwise is not the package's version"
+echo "installed $(basename "$deb") on Debian $(cat /etc/debian_version)"
+
+# Every desktop session has a UTF-8 locale, and Qt warns without one; a bare
+# container may have no locale at all.
+[ "$(locale charmap 2>/dev/null)" = UTF-8 ] || export LC_ALL=C.UTF-8
+# shellcheck source=../scripts/xvfb.sh
+. "$here/../scripts/xvfb.sh"
+XDG_RUNTIME_DIR=$xvfb_dir/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+export XDG_RUNTIME_DIR
+
+/usr/bin/glyphwise >"$xvfb_dir/output" 2>&1 &
+pid=$!
+find_glyphwise_window || fail "no window \"Glyphwise!\" appeared; it printed: $(cat "$xvfb_dir/output")"
+width=$(xdotool getwindowgeometry --shell "$window" | sed -n 's/^WIDTH=//p')
+[ "$width" -eq 558 ] && [ "$menu_bar" -gt 0 ] ||
+    fail "the window is $width pixels wide with a menu bar of $menu_bar; it should be 558 and some"
+
+# The portrait alone brings many greys; an unpainted window has one colour.
+import -window "$window" "$xvfb_dir/before.png"
+colours=$(identify -format '%k' "$xvfb_dir/before.png")
+[ "$colours" -gt 100 ] || fail "the window shows only $colours colours: it is not painted"
+press 152 76 # Press to for a new letter.
+press 48 208 # A
+import -window "$window" "$xvfb_dir/during.png"
+[ -z "$screenshot" ] || cp "$xvfb_dir/during.png" "$screenshot"
+changed=$(compare -metric AE "$xvfb_dir/before.png" "$xvfb_dir/during.png" null: 2>&1 || true)
+[ "${changed%% *}" -gt 0 ] 2>/dev/null || fail "the draw and the choice changed nothing on screen"
+
+press 280 376 # Quit
+for _ in $(seq 50); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+done
+if kill -0 "$pid" 2>/dev/null; then
+    kill "$pid"
+    fail "still running 5 s after Quit"
+fi
+status=0
+wait "$pid" || status=$?
+[ "$status" -eq 0 ] || fail "ended with status $status, printing: $(cat "$xvfb_dir/output")"
+[ ! -s "$xvfb_dir/output" ] || fail "printed: $(cat "$xvfb_dir/output")"
+echo "the installed program showed its window ($colours colours), played a draw and a choice," \
+    "and ended with status 0 on Quit, printing nothing"
