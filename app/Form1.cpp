@@ -5,6 +5,7 @@
 #include "Letter.h"
 #include "LetterButtons.h"
 #include "LetterDraw.h"
+#include "Portrait.h"
 #include "SystemColours.h"
 #include "Verdict.h"
 
@@ -12,9 +13,6 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
-#include <QtMath>
-
-#include <algorithm>
 
 namespace glyphwise {
 
@@ -99,26 +97,6 @@ QPushButton* addButton(const QString& name, const QString& caption, const QRect&
     return place(new CaptionButton(caption, client), name, geometry);
 }
 
-// The portrait is drawn at 1x, 2x and 3x. A screen gets the drawing that fills its pixels, so
-// the picture stays sharp on high-DPI screens; at 1x only the small file is ever decoded.
-QPixmap portraitFor(qreal devicePixelRatio)
-{
-    constexpr int side = 206;
-    constexpr int largestScale = 3;
-    const int scale = std::clamp(qCeil(devicePixelRatio - 0.001), 1, largestScale);
-    QPixmap pixmap(scale == 1 ? QStringLiteral(":/assets/professor.gif")
-                              : QStringLiteral(":/assets/professor@%1x.gif").arg(scale));
-    const int screenSide = qRound(side * std::min(devicePixelRatio, qreal(largestScale)));
-    if (screenSide < pixmap.width()) {
-        // Between two drawings (a fractional ratio): shrink the larger one smoothly rather
-        // than let painting sample it.
-        pixmap =
-            pixmap.scaled(screenSide, screenSide, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    }
-    pixmap.setDevicePixelRatio(qreal(pixmap.width()) / side);
-    return pixmap;
-}
-
 } // namespace
 
 Form1::Form1(const Services& services, QWidget* parent)
@@ -158,9 +136,8 @@ void Form1::buildControls(QWidget* client)
     label1_ = addLabel(QStringLiteral("Label1"), QString(), twips(0, 240, 1935, 855),
                        labelFont(DisplayFont::family(), 14.25, QFont::AnyStyle), frame1);
 
-    auto* image1 = new QLabel(client);
+    auto* image1 = new Portrait(client);
     image1->setObjectName(QStringLiteral("Image1"));
-    image1->setPixmap(portraitFor(image1->devicePixelRatio()));
     image1->setGeometry(QRect(QPoint(px(4680), px(120)), image1->sizeHint()));
     // The picture has no caption; a screen reader says what it shows.
     image1->setAccessibleName(QStringLiteral("Portrait of Professor Marrowby"));

@@ -1,5 +1,6 @@
 #include "Fakes.h"
 #include "Form1.h"
+#include "PortraitRenderings.h"
 
 #include <QApplication>
 #include <QFile>
@@ -9,28 +10,15 @@
 #include <memory>
 
 using namespace glyphwise;
+using glyphwise::testing::decoded;
 using glyphwise::testing::FakeServices;
+using glyphwise::testing::portraitSide;
+using glyphwise::testing::renderingFile;
+using glyphwise::testing::renderingMismatch;
 
 // The portrait as the window shows it. CTest runs this suite once for each of several
 // QT_SCALE_FACTOR values, so the window meets 1x, 2x, 3x and a fractional device pixel ratio.
 namespace {
-
-constexpr int side = 206;
-
-QString renderingFile(int scale)
-{
-    return scale == 1 ? QStringLiteral(":/assets/professor.gif")
-                      : QStringLiteral(":/assets/professor@%1x.gif").arg(scale);
-}
-
-QImage decoded(const QString& fileName)
-{
-    QImage image(fileName);
-    if (image.isNull()) {
-        qFatal("cannot decode %s", qPrintable(fileName));
-    }
-    return image.convertToFormat(QImage::Format_RGB32);
-}
 
 // The ratio the test environment asks for; 1 without QT_SCALE_FACTOR.
 qreal requestedRatio()
@@ -43,9 +31,9 @@ qreal requestedRatio()
 // The mean of each scale x scale block: a rendering brought down to 1x.
 QImage averagedDown(const QImage& image, int scale)
 {
-    QImage small(side, side, QImage::Format_RGB32);
-    for (int y = 0; y < side; ++y) {
-        for (int x = 0; x < side; ++x) {
+    QImage small(portraitSide, portraitSide, QImage::Format_RGB32);
+    for (int y = 0; y < portraitSide; ++y) {
+        for (int x = 0; x < portraitSide; ++x) {
             int sum = 0;
             for (int dy = 0; dy < scale; ++dy) {
                 for (int dx = 0; dx < scale; ++dx) {
@@ -101,37 +89,17 @@ void PortraitTest::windowShowsTheRenderingForItsScreen()
 
     auto* image1 = form_->findChild<QLabel*>(QStringLiteral("Image1"));
     QVERIFY(image1 != nullptr);
-    QCOMPARE(image1->size(), QSize(side, side));
+    QCOMPARE(image1->size(), QSize(portraitSide, portraitSide));
     const QPixmap pixmap = image1->pixmap();
-    const int screenSide = qRound(side * ratio);
+    const int screenSide = qRound(portraitSide * ratio);
     QCOMPARE(pixmap.size(), QSize(screenSide, screenSide));
-    QCOMPARE(pixmap.deviceIndependentSize(), QSizeF(side, side));
+    QCOMPARE(pixmap.deviceIndependentSize(), QSizeF(portraitSide, portraitSide));
 
-    const int scale = qRound(ratio);
-    if (qFuzzyCompare(ratio, qreal(scale))) {
-        // Exactly the drawing made for this ratio, pixel for pixel, both as loaded and as painted.
-        const QImage expected = decoded(renderingFile(scale));
-        QCOMPARE(pixmap.toImage().convertToFormat(QImage::Format_RGB32), expected);
-        const QImage shown = image1->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        QCOMPARE(shown.size(), expected.size());
-        QVERIFY2(shown == expected, "the window repaints the portrait at another size");
-    } else {
-        // Between drawings the next larger one is shrunk: close to it, and still grey.
-        const int larger = qCeil(ratio);
-        const QImage expected =
-            decoded(renderingFile(larger))
-                .scaled(screenSide, screenSide, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        const QImage shown = pixmap.toImage().convertToFormat(QImage::Format_RGB32);
-        qint64 difference = 0;
-        for (int y = 0; y < screenSide; ++y) {
-            for (int x = 0; x < screenSide; ++x) {
-                const QRgb p = shown.pixel(x, y);
-                QVERIFY(qRed(p) == qGreen(p) && qGreen(p) == qBlue(p));
-                difference += qAbs(qGray(p) - qGray(expected.pixel(x, y)));
-            }
-        }
-        QVERIFY2(difference < qint64(screenSide) * screenSide, "not the larger drawing, shrunk");
-    }
+    const QString mismatch = renderingMismatch(pixmap, ratio);
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+    // As painted, too: pixel for pixel at a whole ratio, not repainted at another size.
+    const QString shown = renderingMismatch(image1->grab(), ratio);
+    QVERIFY2(shown.isEmpty(), qPrintable(QStringLiteral("as painted: %1").arg(shown)));
 }
 
 void PortraitTest::renderingsArePlainGreyGif87a_data()
@@ -150,7 +118,7 @@ void PortraitTest::renderingsArePlainGreyGif87a()
     const QByteArray gif = file.readAll();
     const auto byte = [&gif](qsizetype at) { return static_cast<unsigned char>(gif.at(at)); };
     const auto word = [&byte](qsizetype at) { return byte(at) | (byte(at + 1) << 8); };
-    const int pixels = side * scale;
+    const int pixels = portraitSide * scale;
 
     QCOMPARE(gif.left(6), QByteArray("GIF87a"));
     QCOMPARE(word(6), pixels);
@@ -194,14 +162,14 @@ void PortraitTest::renderingsAreOnePortrait()
     const QImage down = averagedDown(decoded(renderingFile(scale)), scale);
     qint64 difference = 0;
     int largest = 0;
-    for (int y = 0; y < side; ++y) {
-        for (int x = 0; x < side; ++x) {
+    for (int y = 0; y < portraitSide; ++y) {
+        for (int x = 0; x < portraitSide; ++x) {
             const int d = qAbs(qGray(small.pixel(x, y)) - qGray(down.pixel(x, y)));
             difference += d;
             largest = std::max(largest, d);
         }
     }
-    const double mean = double(difference) / (side * side);
+    const double mean = double(difference) / (portraitSide * portraitSide);
     QVERIFY2(mean < 2.0, qPrintable(QStringLiteral("mean difference %1").arg(mean)));
     QVERIFY2(largest < 10, qPrintable(QStringLiteral("largest difference %1").arg(largest)));
 }

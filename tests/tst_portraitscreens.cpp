@@ -1,0 +1,173 @@
+#include "Fakes.h"
+#include "Form1.h"
+#include "PortraitRenderings.h"
+
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QTest>
+
+#include <algorithm>
+#include <memory>
+
+using namespace glyphwise;
+using glyphwise::testing::FakeServices;
+using glyphwise::testing::portraitSide;
+using glyphwise::testing::renderingMismatch;
+using glyphwise::testing::screenSide;
+
+// The window moved between screens of different device pixel ratios, as a user drags it from a
+// laptop's screen onto a monitor and back. CTest runs this suite on the offscreen platform with
+// the screens of fixtures/screens.json side by side: "left-1x", "middle-2x" and "right-1.5x", the
+// first the primary screen, where the window opens.
+namespace {
+
+QScreen* screenNamed(const QString& name)
+{
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    const auto found =
+        std::find_if(screens.cbegin(), screens.cend(),
+                     [&name](const QScreen* screen) { return screen->name() == name; });
+    if (found == screens.cend()) {
+        qFatal("no screen %s: run with the screens of fixtures/screens.json", qPrintable(name));
+    }
+    return *found;
+}
+
+QString captionOf(const QWidget* widget)
+{
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+        return button->text();
+    }
+    if (const auto* frame = qobject_cast<const QGroupBox*>(widget)) {
+        return frame->title();
+    }
+    if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+        return label->text();
+    }
+    return {};
+}
+
+// Every named control of the window with its place in the window and its caption, one a line,
+// and the window's own size: what must stay as it is when the window changes screens.
+QStringList layoutOf(const QWidget* window)
+{
+    QStringList lines{QStringLiteral("window %1 x %2, client %3 x %4")
+                          .arg(window->width())
+                          .arg(window->height())
+                          .arg(window->findChild<QWidget*>()->width())
+                          .arg(window->findChild<QWidget*>()->height())};
+    for (const QWidget* control : window->findChildren<QWidget*>()) {
+        if (control->objectName().isEmpty() || !control->isVisibleTo(window)) {
+            continue;
+        }
+        const QRect place(control->mapTo(window, QPoint(0, 0)), control->size());
+        lines << QStringLiteral("%1 at %2, %3, %4 x %5 \"%6\"")
+                     .arg(control->objectName())
+                     .arg(place.x())
+                     .arg(place.y())
+                     .arg(place.width())
+                     .arg(place.height())
+                     .arg(captionOf(control));
+    }
+    return lines;
+}
+
+} // namespace
+
+class PortraitScreensTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void portraitFollowsTheWindowAcrossScreens_data();
+    void portraitFollowsTheWindowAcrossScreens();
+
+private:
+    // Moves the window to the place on the screen where it opens on the first screen.
+    void moveOnto(const QScreen* screen) const
+    {
+        form_->move(screen->geometry().topLeft() + placeOnFirstScreen_);
+    }
+    void verifyPortraitFor(const QScreen* screen) const;
+
+    std::unique_ptr<FakeServices> fakes_;
+    std::unique_ptr<Form1> form_;
+    QLabel* image1_ = nullptr;
+    QPoint placeOnFirstScreen_;
+};
+
+void PortraitScreensTest::init()
+{
+    fakes_ = std::make_unique<FakeServices>();
+    form_ = std::make_unique<Form1>(fakes_->services());
+    image1_ = form_->findChild<QLabel*>(QStringLiteral("Image1"));
+    QVERIFY(image1_ != nullptr);
+    placeOnFirstScreen_ = form_->pos() - QGuiApplication::primaryScreen()->geometry().topLeft();
+}
+
+void PortraitScreensTest::cleanup()
+{
+    form_.reset();
+    fakes_.reset();
+}
+
+void PortraitScreensTest::portraitFollowsTheWindowAcrossScreens_data()
+{
+    QTest::addColumn<QStringList>("screens");
+    QTest::newRow("opens on 1x, to 2x and back") << QStringList{"left-1x", "middle-2x", "left-1x"};
+    QTest::newRow("opens on 2x, to 1x and back")
+        << QStringList{"middle-2x", "left-1x", "middle-2x"};
+    QTest::newRow("opens on 1x, to 1.5x and back")
+        << QStringList{"left-1x", "right-1.5x", "left-1x"};
+    QTest::newRow("opens on 1.5x, to 2x, to 1x")
+        << QStringList{"right-1.5x", "middle-2x", "left-1x"};
+}
+
+void PortraitScreensTest::portraitFollowsTheWindowAcrossScreens()
+{
+    QFETCH(QStringList, screens);
+    moveOnto(screenNamed(screens.first()));
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    const QStringList layout = layoutOf(form_.get());
+
+    for (const QString& name : screens) {
+        const QScreen* screen = screenNamed(name);
+        moveOnto(screen);
+        QTRY_COMPARE(form_->screen(), screen);
+        verifyPortraitFor(screen);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        QCOMPARE(form_->pos(), screen->geometry().topLeft() + placeOnFirstScreen_);
+        QCOMPARE(layoutOf(form_.get()), layout);
+    }
+}
+
+void PortraitScreensTest::verifyPortraitFor(const QScreen* screen) const
+{
+    const qreal ratio = screen->devicePixelRatio();
+    QCOMPARE(form_->devicePixelRatio(), ratio);
+    const int pixels = screenSide(ratio);
+    // The window is repainted at its new ratio once it is on the new screen, within a few turns
+    // of the event loop.
+    QTRY_COMPARE_WITH_TIMEOUT(image1_->pixmap().size(), QSize(pixels, pixels), 2000);
+    const QPixmap pixmap = image1_->pixmap();
+    QCOMPARE(pixmap.devicePixelRatio(), qreal(pixels) / portraitSide);
+    QCOMPARE(pixmap.deviceIndependentSize(), QSizeF(portraitSide, portraitSide));
+    QCOMPARE(image1_->size(), QSize(portraitSide, portraitSide));
+    const QString mismatch = renderingMismatch(pixmap, ratio);
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+    // As painted, too: the window shows it pixel for pixel, not scaled by the painter.
+    const QString shown = renderingMismatch(image1_->grab(), ratio);
+    QVERIFY2(shown.isEmpty(), qPrintable(QStringLiteral("as painted: %1").arg(shown)));
+}
+
+QTEST_MAIN(PortraitScreensTest)
+#include "tst_portraitscreens.moc"
