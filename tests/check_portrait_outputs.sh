@@ -102,6 +102,27 @@ current_left() {
     toplevel | sed -n 's/.*\[opaque: (\(-\?[0-9]*\),.*/\1/p'
 }
 
+# Where the portrait stands in the screenshot, near the place $2, $3 worked
+# out from the window's frame on an output of scale $1: the frames that Qt
+# draws around its window differ from one Qt to the next. A patch from the
+# middle of the drawing is looked for within a few pixels of that place; sets
+# found_x and found_y, the portrait's top left corner in the screenshot.
+find_portrait() {
+    local scale=$1 patch=$((32 * $1)) margin=$((24 * $1)) drawing
+    local inset=$(((206 * $1 - patch) / 2))
+    drawing=$assets/professor.gif
+    [ "$scale" = 1 ] || drawing=$assets/professor@${scale}x.gif
+    convert "$drawing" -crop "${patch}x${patch}+$inset+$inset" +repage "$work/patch.png"
+    convert "$shot" -crop "$((patch + 2 * margin))x$((patch + 2 * margin))+$(($2 + inset - margin))+$(($3 + inset - margin))" \
+        +repage "$work/around.png"
+    local at
+    at=$({ compare -metric RMSE -subimage-search "$work/around.png" "$work/patch.png" null: 2>&1 || true; } |
+        sed -n 's/.* @ \([0-9]*\),\([0-9]*\).*/\1 \2/p' | head -n 1)
+    [ -n "$at" ] || fail "no portrait near $2, $3 in $shot"
+    found_x=$(($2 - margin + ${at% *}))
+    found_y=$(($3 - margin + ${at#* }))
+}
+
 # The mean difference of the portrait on output $1 from image $2, in parts of
 # the full grey range.
 difference() {
@@ -112,6 +133,8 @@ difference() {
         y=$((top * 2))
     fi
     local side=$((206 * scale))
+    find_portrait "$scale" "$x" "$y"
+    x=$found_x y=$found_y
     convert "$shot" -crop "${side}x${side}+$x+$y" +repage "$work/portrait.png"
     # compare's status says only whether the images differ.
     { compare -metric MAE "$work/portrait.png" "$2" null: 2>&1 || true; } |
@@ -143,6 +166,12 @@ check() {
         echo "$2: not judged: Weston did not tell the program that its window left an output"
         return 0
     fi
+    local drawn_at
+    drawn_at=$(window_buffer_scale)
+    if [ "$drawn_at" != "${1#X}" ]; then
+        echo "$2: not judged: Qt draws the whole window at scale $drawn_at on $1, and Weston enlarges it"
+        return 0
+    fi
     awk -v r="$to_right" -v w="$to_wrong" 'BEGIN { exit !(r < 0.002 && r * 4 < w) }' ||
         fail "$2: the portrait on $1 is not the drawing for its scale"
 }
@@ -163,15 +192,27 @@ start_on() {
     env -u DISPLAY XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland \
         WAYLAND_DEBUG=client "$program" >/dev/null 2>"$work/wayland-$1" &
     pid=$!
+    log=$work/wayland-$1
     settle_on "$1"
 }
 
+# The program's Wayland log names objects interface@id with Debian 12's
+# libwayland and interface#id with Debian 13's.
 # Whether the program has heard that its window left an output: Qt follows
 # the output the window entered first until it leaves it.
 left_an_output() {
     local surface
-    surface=$(sed -n 's/.*get_xdg_surface(new id xdg_surface@[0-9]*, wl_surface@\([0-9]*\)).*/\1/p' "$work/wayland-$1" | head -n 1)
-    grep -q "wl_surface@$surface\.leave(" "$work/wayland-$1"
+    surface=$(sed -n 's/.*get_xdg_surface(new id xdg_surface[@#][0-9]*, wl_surface[@#]\([0-9]*\)).*/\1/p' "$work/wayland-$1" | head -n 1)
+    grep -q "wl_surface[@#]$surface\.leave(" "$work/wayland-$1"
+}
+
+# The scale Qt last drew the program's window at. Qt 6.8 follows only the
+# scale the compositor prefers for a surface, which this Weston never says, so
+# there it draws at scale 1 on every output.
+window_buffer_scale() {
+    local surface
+    surface=$(sed -n 's/.*get_xdg_surface(new id xdg_surface[@#][0-9]*, wl_surface[@#]\([0-9]*\)).*/\1/p' "$log" | head -n 1)
+    sed -n "s/.*wl_surface[@#]$surface\.set_buffer_scale(\([0-9]*\)).*/\1/p" "$log" | tail -n 1
 }
 
 stop() {
