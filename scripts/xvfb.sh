@@ -33,3 +33,22 @@ press() {
     xdotool mousemove --window "$window" "$1" $(($2 + menu_bar)) click 1
     sleep 0.2
 }
+
+# Waits up to 5 s for the program started as $pid, with its output in
+# $xvfb_dir/output, to end: with status 0, having printed nothing. $1 names
+# the moment in the report; the caller's fail() reports a fault.
+expect_clean_end() {
+    for _ in $(seq 50); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$pid" 2>/dev/null; then
+        kill "$pid"
+        fail "$1: still running 5 s later"
+    fi
+    status=0
+    wait "$pid" || status=$?
+    [ "$status" -eq 0 ] || fail "$1: ended with status $status, printing: $(cat "$xvfb_dir/output")"
+    [ ! -s "$xvfb_dir/output" ] || fail "$1: printed: $(cat "$xvfb_dir/output")"
+    echo "$1: ended with status 0, printed nothing"
+}

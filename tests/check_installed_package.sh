@@ -53,17 +53,6 @@ changed=$(compare -metric AE "$xvfb_dir/before.png" "$xvfb_dir/during.png" null:
 [ "${changed%% *}" -gt 0 ] 2>/dev/null || fail "the draw and the choice changed nothing on screen"
 
 press 280 376 # Quit
-for _ in $(seq 50); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-if kill -0 "$pid" 2>/dev/null; then
-    kill "$pid"
-    fail "still running 5 s after Quit"
-fi
-status=0
-wait "$pid" || status=$?
-[ "$status" -eq 0 ] || fail "ended with status $status, printing: $(cat "$xvfb_dir/output")"
-[ ! -s "$xvfb_dir/output" ] || fail "printed: $(cat "$xvfb_dir/output")"
+expect_clean_end Quit
 echo "the installed program showed its window ($colours colours), played a draw and a choice," \
     "and ended with status 0 on Quit, printing nothing"

@@ -32,22 +32,6 @@ start() {
         fail "no window \"Glyphwise!\" appeared; it printed: $(cat "$xvfb_dir/output")"
 }
 
-expect_clean_end() {
-    for _ in $(seq 50); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    if kill -0 "$pid" 2>/dev/null; then
-        kill "$pid"
-        fail "$1: still running 5 s later"
-    fi
-    status=0
-    wait "$pid" || status=$?
-    [ "$status" -eq 0 ] || fail "$1: ended with status $status, printing: $(cat "$xvfb_dir/output")"
-    [ ! -s "$xvfb_dir/output" ] || fail "$1: printed: $(cat "$xvfb_dir/output")"
-    echo "$1: ended with status 0, printed nothing"
-}
-
 start
 mkdir -p "$(dirname "$screenshot")"
 import -window "$window" "$screenshot"
