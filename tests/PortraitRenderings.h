@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QImage>
+#include <QLabel>
 #include <QPixmap>
 #include <QString>
+#include <QTest>
 #include <QtMath>
 
 namespace glyphwise::testing {
@@ -76,6 +78,23 @@ inline QString renderingMismatch(const QPixmap& pixmap, qreal ratio)
     return difference < qint64(shown.width()) * shown.height()
                ? QString()
                : QStringLiteral("not the larger drawing, shrunk");
+}
+
+// Checks that Image1 shows the drawing for the ratio, at its natural size: as it holds it, and as
+// it paints it, pixel for pixel at a whole ratio. Reports through Qt Test; the caller looks at
+// QTest::currentTestFailed().
+inline void verifyShowsRenderingFor(QLabel* image1, qreal ratio)
+{
+    QCOMPARE(image1->size(), QSize(portraitSide, portraitSide));
+    const QPixmap pixmap = image1->pixmap();
+    const int pixels = screenSide(ratio);
+    QCOMPARE(pixmap.size(), QSize(pixels, pixels));
+    QCOMPARE(pixmap.devicePixelRatio(), qreal(pixels) / portraitSide);
+    QCOMPARE(pixmap.deviceIndependentSize(), QSizeF(portraitSide, portraitSide));
+    const QString mismatch = renderingMismatch(pixmap, ratio);
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+    const QString shown = renderingMismatch(image1->grab(), ratio);
+    QVERIFY2(shown.isEmpty(), qPrintable(QStringLiteral("as painted: %1").arg(shown)));
 }
 
 } // namespace glyphwise::testing

@@ -14,7 +14,7 @@ using glyphwise::testing::decoded;
 using glyphwise::testing::FakeServices;
 using glyphwise::testing::portraitSide;
 using glyphwise::testing::renderingFile;
-using glyphwise::testing::renderingMismatch;
+using glyphwise::testing::verifyShowsRenderingFor;
 
 // The portrait as the window shows it. CTest runs this suite once for each of several
 // QT_SCALE_FACTOR values, so the window meets 1x, 2x, 3x and a fractional device pixel ratio.
@@ -89,17 +89,7 @@ void PortraitTest::windowShowsTheRenderingForItsScreen()
 
     auto* image1 = form_->findChild<QLabel*>(QStringLiteral("Image1"));
     QVERIFY(image1 != nullptr);
-    QCOMPARE(image1->size(), QSize(portraitSide, portraitSide));
-    const QPixmap pixmap = image1->pixmap();
-    const int screenSide = qRound(portraitSide * ratio);
-    QCOMPARE(pixmap.size(), QSize(screenSide, screenSide));
-    QCOMPARE(pixmap.deviceIndependentSize(), QSizeF(portraitSide, portraitSide));
-
-    const QString mismatch = renderingMismatch(pixmap, ratio);
-    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
-    // As painted, too: pixel for pixel at a whole ratio, not repainted at another size.
-    const QString shown = renderingMismatch(image1->grab(), ratio);
-    QVERIFY2(shown.isEmpty(), qPrintable(QStringLiteral("as painted: %1").arg(shown)));
+    verifyShowsRenderingFor(image1, ratio);
 }
 
 void PortraitTest::renderingsArePlainGreyGif87a_data()

@@ -14,9 +14,8 @@
 
 using namespace glyphwise;
 using glyphwise::testing::FakeServices;
-using glyphwise::testing::portraitSide;
-using glyphwise::testing::renderingMismatch;
 using glyphwise::testing::screenSide;
+using glyphwise::testing::verifyShowsRenderingFor;
 
 // The window moved between screens of different device pixel ratios, as a user drags it from a
 // laptop's screen onto a monitor and back. CTest runs this suite on the offscreen platform with
@@ -168,15 +167,7 @@ void PortraitScreensTest::verifyPortraitFor(const QScreen* screen) const
     // The window is repainted at its new ratio once it is on the new screen, within a few turns
     // of the event loop.
     QTRY_COMPARE_WITH_TIMEOUT(image1_->pixmap().size(), QSize(pixels, pixels), 2000);
-    const QPixmap pixmap = image1_->pixmap();
-    QCOMPARE(pixmap.devicePixelRatio(), qreal(pixels) / portraitSide);
-    QCOMPARE(pixmap.deviceIndependentSize(), QSizeF(portraitSide, portraitSide));
-    QCOMPARE(image1_->size(), QSize(portraitSide, portraitSide));
-    const QString mismatch = renderingMismatch(pixmap, ratio);
-    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
-    // As painted, too: the window shows it pixel for pixel, not scaled by the painter.
-    const QString shown = renderingMismatch(image1_->grab(), ratio);
-    QVERIFY2(shown.isEmpty(), qPrintable(QStringLiteral("as painted: %1").arg(shown)));
+    verifyShowsRenderingFor(image1_, ratio);
 }
 
 QTEST_MAIN(PortraitScreensTest)
