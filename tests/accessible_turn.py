@@ -207,8 +207,16 @@ def check_letter_not_given(window, drawn=None):
     label1 = window.labels["Label1"]
     if name_of(label1) != GLYPH_NAME:
         raise Failure(f'Label1 reads "{name_of(label1)}", not "{GLYPH_NAME}"')
-    if drawn is not None and drawn in label1.description.split():
+    if drawn is None:
+        return
+    if drawn in label1.description.split():
         raise Failure(f'Label1\'s description "{label1.description}" names the letter')
+    try:
+        text = label1.queryText().getText(0, -1)
+    except NotImplementedError:
+        return  # no text to read but its name
+    if drawn in text.split():
+        raise Failure(f'Label1\'s text reads "{text}", the letter')
 
 
 def choose_and_ask(window, announcements, letter):
