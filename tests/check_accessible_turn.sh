@@ -58,10 +58,20 @@ fail() {
     exit 1
 }
 
-# What the desktop does when the user turns on a screen reader.
+# What the desktop does when the user turns on a screen reader. The bus
+# starts the accessibility bus with the private runtime folder: without it,
+# the accessibility bus's socket would be the user's one in ~/.cache, which
+# the check of another session at the same time would take over or remove.
 /usr/bin/python3 - <<'EOF'
+import os
 from gi.repository import Gio, GLib
-Gio.bus_get_sync(Gio.BusType.SESSION).call_sync(
+bus = Gio.bus_get_sync(Gio.BusType.SESSION)
+bus.call_sync(
+    "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+    "UpdateActivationEnvironment",
+    GLib.Variant("(a{ss})", ({"XDG_RUNTIME_DIR": os.environ["XDG_RUNTIME_DIR"]},)),
+    None, Gio.DBusCallFlags.NONE, -1, None)
+bus.call_sync(
     "org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set",
     GLib.Variant("(ssv)", ("org.a11y.Status", "IsEnabled", GLib.Variant("b", True))),
     None, Gio.DBusCallFlags.NONE, -1, None)
