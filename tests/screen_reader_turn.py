@@ -29,8 +29,6 @@ import subprocess
 import sys
 import time
 
-import pyatspi
-
 from accessible_turn import (Failure, Window, find_application, find_window, name_of, press,
                              wait_for)
 
