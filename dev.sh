@@ -20,10 +20,10 @@ esac
 build_packages=(cmake ninja-build g++ qt6-base-dev qt6-wayland libgl-dev fonts-dejavu-core)
 # A real X server and a headless Wayland compositor to drive the window in, a
 # private D-Bus session with the accessibility bus for a screen reader's view,
-# the Windows resource compiler and headers, the desktop and packaging
+# the screen reader Orca, the Windows resource compiler and headers, the desktop and packaging
 # checkers, and git, which copies the source for the reproducibility check.
 test_packages=(xvfb xdotool libx11-dev imagemagick weston
-    dbus dbus-session-bus-common at-spi2-core python3 python3-pyatspi
+    dbus dbus-session-bus-common at-spi2-core python3 python3-pyatspi orca
     binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
     desktop-file-utils appstream dpkg-dev file lintian git)
 

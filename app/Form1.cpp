@@ -5,6 +5,7 @@
 #include "Letter.h"
 #include "LetterButtons.h"
 #include "LetterDraw.h"
+#include "OwnCaptionAccessible.h"
 #include "Portrait.h"
 #include "SystemColours.h"
 #include "Verdict.h"
@@ -102,6 +103,7 @@ QPushButton* addButton(const QString& name, const QString& caption, const QRect&
 Form1::Form1(const Services& services, QWidget* parent)
     : QMainWindow(parent)
     , services_(services)
+    , announcer_(new Announcer(this))
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Glyphwise!"));
@@ -135,6 +137,10 @@ void Form1::buildControls(QWidget* client)
                             twips(1320, 1920, 1935, 735), client);
     label1_ = addLabel(QStringLiteral("Label1"), QString(), twips(0, 240, 1935, 855),
                        labelFont(DisplayFont::family(), 14.25, QFont::AnyStyle), frame1);
+    // The caption is the answer: a screen reader says what the label is, never its letter.
+    label1_->setAccessibleName(QStringLiteral("Tengwar glyph to read"));
+    label1_->setAccessibleDescription(
+        QStringLiteral("The drawn letter, shown as its glyph in the Tengwar script"));
 
     auto* image1 = new Portrait(client);
     image1->setObjectName(QStringLiteral("Image1"));
@@ -173,6 +179,7 @@ void Form1::buildLetterButtons(QWidget* client)
     chosenColours.setColor(QPalette::Window, SystemColours::scrollBar());
     chosenColours.setColor(QPalette::WindowText, QColor(0, 0, 255));
     label2_->setPalette(chosenColours);
+    label2_->setAccessibleDescription(QStringLiteral("The chosen letter"));
 }
 
 void Form1::buildVerdict(QWidget* client)
@@ -185,6 +192,8 @@ void Form1::buildVerdict(QWidget* client)
                             twips(4800, 3960, 2775, 1215), client);
     label3_ = addLabel(QStringLiteral("Label3"), QString(), twips(0, 480, 2775, 375), captionFont(),
                        frame2);
+    OwnCaptionAccessible::attachTo(label3_);
+    label3_->setAccessibleDescription(QStringLiteral("Professor Marrowby's verdict"));
 }
 
 void Form1::placeOnScreen()
@@ -198,16 +207,19 @@ void Form1::placeOnScreen()
 void Form1::command1Click()
 {
     label1_->setText(letterText(drawLetter(services_.clock, services_.random)));
+    announcer_->announce(QStringLiteral("New letter shown."));
 }
 
 void Form1::letterButtonClick(char letter)
 {
     label2_->setText(letterText(letter));
+    announcer_->announce(QStringLiteral("%1 chosen.").arg(label2_->text()));
 }
 
 void Form1::command28Click()
 {
     label3_->setText(verdictFor(label1_->text(), label2_->text()));
+    announcer_->announce(label3_->text());
 }
 
 void Form1::command29Click()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Announcer.h"
 #include "Services.h"
 
 #include <QMainWindow>
@@ -32,6 +33,7 @@ private:
     void about2Click();
 
     Services services_;
+    Announcer* announcer_;
     QLabel* label1_ = nullptr;
     QLabel* label2_ = nullptr;
     QLabel* label3_ = nullptr;

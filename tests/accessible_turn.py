@@ -1,8 +1,12 @@
 """Plays one whole turn of the running program through the accessibility
 interface (AT-SPI), as a screen reader or an automation tool drives it: finds
-the window and every control by its caption, draws a letter, answers wrong
-and then right, opens and closes About, and presses Quit. Every press goes
-through the control's accessible action, never the pointer.
+the window and every control by its caption, draws a letter, finds it as a
+learner who cannot see the glyph must, by choosing letters and asking until
+the professor says "Yes!", opens and closes About, and presses Quit. Every
+press goes through the control's accessible action, never the pointer. Each
+press must be announced to a screen reader (the events Orca listens to):
+"New letter shown.", the letter chosen, the verdict; no name, description or
+announcement may give the drawn letter away.
 
     accessible_turn.py PID
 
@@ -32,26 +36,27 @@ ABOUT_TEXT = "Glyphwise was written in Quillform by Orvandel."
 ABOUT_TITLE = "About Glyphwise."
 ACTION_ANSWER_SECONDS = 0.5
 
-# The turn, step by step: press the button with this caption, then the label
-# must show this text. {drawn} is the letter Label1 shows after the draw, and
-# {other} the next letter of the alphabet after it; capitals for the buttons.
-TURN = [
-    ("Press to for a new letter.", "Label1", "{drawn}"),
-    ("{OTHER}", "Label2", "{other}"),
-    ("Ask ProfessorMarrowby.", "Label3", "Try Again."),
-    ("{DRAWN}", "Label2", "{drawn}"),
-    ("Ask ProfessorMarrowby.", "Label3", "Yes!"),
-]
+GLYPH_NAME = "Tengwar glyph to read"
+NEW_LETTER = "New letter shown."
+VERDICTS = ("Yes!", "Try Again.")
 
 
 class Failure(Exception):
     pass
 
 
+def take_events():
+    """Delivers the accessibility events that have come in to their listeners."""
+    context = GLib.MainContext.default()
+    while context.pending():
+        context.iteration(False)
+
+
 def wait_for(what, find, seconds=10.0):
     """Returns find()'s first true answer, asking until the time is up."""
     deadline = time.monotonic() + seconds
     while True:
+        take_events()
         found = find()
         if found:
             return found
@@ -159,6 +164,34 @@ class Window:
             raise Failure(f'{label} shows "{self.shows(label)}", not {description}') from None
 
 
+class Announcements:
+    """What the program announces to a screen reader without moving the
+    focus: an announcement (Qt 6.8 and later) or a notification coming into
+    view (before), as Orca hears them."""
+
+    def __init__(self):
+        self.heard = []
+        pyatspi.Registry.registerEventListener(self.on_event, "object:announcement",
+                                               "object:state-changed:showing")
+
+    def on_event(self, event):
+        if event.type.startswith("object:announcement"):
+            self.heard.append(str(event.any_data))
+        elif event.detail1 and event.source.getRole() == pyatspi.ROLE_NOTIFICATION:
+            self.heard.append(event.source.name)
+
+    def after(self, act, wanted, what):
+        """Does act; returns the first announcement then that wanted accepts."""
+        take_events()
+        start = len(self.heard)
+        act()
+        try:
+            return wait_for(what, lambda: next((a for a in self.heard[start:] if wanted(a)), None),
+                            5)
+        except Failure:
+            raise Failure(f"{what}: announced {self.heard[start:]}") from None
+
+
 def check_sizes(window):
     client = size_of(window.client)
     if client != CLIENT_SIZE:
@@ -168,24 +201,63 @@ def check_sizes(window):
     print(f"client area {client[0]}x{client[1]}, window with menu bar {whole[0]}x{whole[1]}")
 
 
-def is_one_letter(text):
-    return len(text) == 1 and text in string.ascii_lowercase
+def check_letter_not_given(window, drawn=None):
+    """Label1 says what it is, not the letter; an empty label does not read
+    as its frame's caption."""
+    label1 = window.labels["Label1"]
+    if name_of(label1) != GLYPH_NAME:
+        raise Failure(f'Label1 reads "{name_of(label1)}", not "{GLYPH_NAME}"')
+    if drawn is None:
+        return
+    if drawn in label1.description.split():
+        raise Failure(f'Label1\'s description "{label1.description}" names the letter')
+    try:
+        text = label1.queryText().getText(0, -1)
+    except NotImplementedError:
+        return  # no text to read but its name
+    if drawn in text.split():
+        raise Failure(f'Label1\'s text reads "{text}", the letter')
 
 
-def play_turn(window):
-    letters = {}
-    for caption, label, expected in TURN:
-        button = caption.format(**letters)
-        press(window.buttons[button])
-        # A button's Press action clicks it a moment later, as a pointer would.
-        if not letters:  # the draw: learn the letter
-            drawn = window.wait_until_shows(label, is_one_letter, "one letter")
-            other = string.ascii_lowercase[(string.ascii_lowercase.index(drawn) + 1) % 26]
-            letters = {"drawn": drawn, "DRAWN": drawn.upper(),
-                       "other": other, "OTHER": other.upper()}
-        text = expected.format(**letters)
-        window.wait_until_shows(label, lambda shown: shown == text, f'"{text}"')
-        print(f'pressed "{button}": {label} shows "{text}"')
+def choose_and_ask(window, announcements, letter):
+    """Chooses the letter and asks the professor; returns the verdict."""
+    chosen = f"{letter} chosen."
+    announcements.after(lambda: press(window.buttons[letter.upper()]),
+                        lambda heard: heard == chosen, f'"{letter.upper()}"')
+    window.wait_until_shows("Label2", lambda shown: shown == letter, f'"{letter}"')
+    verdict = announcements.after(lambda: press(window.buttons["Ask ProfessorMarrowby."]),
+                                  lambda heard: heard in VERDICTS, '"Ask ProfessorMarrowby."')
+    window.wait_until_shows("Label3", lambda shown: shown == verdict, f'"{verdict}"')
+    print(f'pressed "{letter.upper()}": announced "{chosen}"; pressed "Ask ProfessorMarrowby.": '
+          f'announced "{verdict}", Label3 shows it')
+    return verdict
+
+
+def play_turn(window, announcements):
+    """Draws a letter and finds it by asking; returns it."""
+    if window.shows("Label3") != "":
+        raise Failure(f'the empty Label3 reads "{window.shows("Label3")}"')
+    check_letter_not_given(window)
+    announcements.after(lambda: press(window.buttons["Press to for a new letter."]),
+                        lambda heard: heard == NEW_LETTER, '"Press to for a new letter."')
+    print(f'pressed "Press to for a new letter.": announced "{NEW_LETTER}"')
+    check_letter_not_given(window)
+    start = len(announcements.heard)
+    drawn = next((letter for letter in string.ascii_lowercase
+                  if choose_and_ask(window, announcements, letter) == "Yes!"), None)
+    if drawn is None:
+        raise Failure('no letter gave "Yes!"')
+    if drawn == "a":  # a wrong letter and its verdict after the right one
+        if choose_and_ask(window, announcements, "b") != "Try Again.":
+            raise Failure('"b" after "a" did not give "Try Again."')
+    check_letter_not_given(window, drawn)
+    tries = announcements.heard[start:]
+    for heard in tries:
+        if drawn in heard.split() and heard != f"{drawn} chosen.":
+            raise Failure(f'announced "{heard}", naming the drawn letter')
+    if tries.count("Yes!") != 1 or tries.count("Try Again.") != len(tries) // 2 - 1:
+        raise Failure(f"the verdicts were {tries[1::2]}")
+    print(f'the drawn letter "{drawn}" was found by asking; nothing named it')
 
 
 def open_and_close_about(app, window):
@@ -224,11 +296,12 @@ def quit_program(window):
 def main():
     pid = int(sys.argv[1])
     app = find_application(pid)
+    announcements = Announcements()
     window = Window(app)
     print(f'found window "Glyphwise!" and its {len(BUTTON_CAPTIONS)} buttons, '
           f'{len(FRAME_CAPTIONS)} frames, 3 labels, the portrait and the About item')
     check_sizes(window)
-    play_turn(window)
+    play_turn(window, announcements)
     open_and_close_about(app, window)
     quit_program(window)
 

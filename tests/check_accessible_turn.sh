@@ -8,8 +8,10 @@
 # native Wayland client: Qt's Wayland platform plugin is loaded, X11's is not,
 # and Weston holds its top-level window "Glyphwise!", as wide as the client
 # area and as high as the menu bar and the client area together.
-#   check_accessible_turn.sh wayland|x11 PROGRAM DRIVER
-# Needs: weston or xvfb; dbus, at-spi2-core, python3-pyatspi.
+# With orca, the screen reader Orca listens on X11 (Xvfb) from the start, its
+# speech written to its debug log, which the driver is given to read:
+#   check_accessible_turn.sh wayland|x11|orca PROGRAM DRIVER
+# Needs: weston or xvfb; dbus, at-spi2-core, python3-pyatspi; orca, xdotool.
 set -euo pipefail
 
 # The bus daemons log to their stderr; keep it out of the check's own report.
@@ -35,7 +37,7 @@ wayland)
     . "$here/../scripts/weston.sh"
     work=$weston_dir
     ;;
-x11)
+x11 | orca)
     # shellcheck source=../scripts/xvfb.sh
     . "$here/../scripts/xvfb.sh"
     work=$xvfb_dir
@@ -44,7 +46,7 @@ x11)
     export XDG_RUNTIME_DIR
     ;;
 *)
-    echo "usage: $0 wayland|x11 PROGRAM DRIVER" >&2
+    echo "usage: $0 wayland|x11|orca PROGRAM DRIVER" >&2
     exit 2
     ;;
 esac
@@ -52,20 +54,74 @@ esac
 fail() {
     echo "FAIL: $*" >&2
     [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
+    [ -n "${orca_pid:-}" ] && kill "$orca_pid" 2>/dev/null
     exit 1
 }
 
-# What the desktop does when the user turns on a screen reader.
+# What the desktop does when the user turns on a screen reader. The bus
+# starts the accessibility bus with the private runtime folder: without it,
+# the accessibility bus's socket would be the user's one in ~/.cache, which
+# the check of another session at the same time would take over or remove.
 /usr/bin/python3 - <<'EOF'
+import os
 from gi.repository import Gio, GLib
-Gio.bus_get_sync(Gio.BusType.SESSION).call_sync(
+bus = Gio.bus_get_sync(Gio.BusType.SESSION)
+bus.call_sync(
+    "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+    "UpdateActivationEnvironment",
+    GLib.Variant("(a{ss})", ({"XDG_RUNTIME_DIR": os.environ["XDG_RUNTIME_DIR"]},)),
+    None, Gio.DBusCallFlags.NONE, -1, None)
+bus.call_sync(
     "org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set",
     GLib.Variant("(ssv)", ("org.a11y.Status", "IsEnabled", GLib.Variant("b", True))),
     None, Gio.DBusCallFlags.NONE, -1, None)
 EOF
 
+# Orca writes what it says to its debug log whether or not a speech
+# synthesiser speaks it; it is given none (speech-dispatcher is never
+# started), and no braille display. Its settings start from the defaults. It
+# writes the log a line at a time only to a terminal, so it runs on one of
+# script's, which copies it to the log as it comes. Orca starts only while no
+# other Orca of the user runs on the machine (another suite's, say): it then
+# waits its turn, up to two minutes. Sets orca_pid.
+start_orca() {
+    mkdir "$work/orca"
+    local deadline=$((SECONDS + 120))
+    while :; do
+        rm -f "$work/orca.log" "$work/orca.pid"
+        SPEECHD_CMD=/bin/false HOME=$work/orca script --quiet --flush --command \
+            "echo \$\$ >'$work/orca.pid'; exec orca --user-prefs '$work/orca' --disable braille --debug-file /dev/tty" \
+            "$work/orca.log" </dev/null >/dev/null 2>&1 &
+        orca_terminal=$!
+        orca_pid=$(for _ in $(seq 100); do [ -s "$work/orca.pid" ] && cat "$work/orca.pid" && break; sleep 0.02; done)
+        for _ in $(seq 200); do
+            grep -q "SPEECH OUTPUT: 'Screen reader on.'" "$work/orca.log" 2>/dev/null && return
+            kill -0 "$orca_terminal" 2>/dev/null || break
+            sleep 0.05
+        done
+        if kill -0 "$orca_terminal" 2>/dev/null; then
+            fail "Orca did not start in 10 s: $(tail -n 20 "$work/orca.log")"
+        fi
+        wait "$orca_terminal" 2>/dev/null
+        grep -q "Another screen reader process is already running" "$work/orca.log" &&
+            [ "$SECONDS" -lt "$deadline" ] || fail "Orca did not start: $(tail -n 20 "$work/orca.log")"
+        sleep 2
+    done
+}
+
+driver_args=()
+if [ "$platform" = orca ]; then
+    start_orca
+    driver_args=("$work/orca.log")
+fi
+
 "$program" >"$work/output" 2>&1 &
 pid=$!
+if [ "$platform" = orca ]; then
+    # There is no window manager: the window gets the keyboard from the test.
+    find_glyphwise_window || fail "no window \"Glyphwise!\""
+    xdotool windowfocus --sync "$window"
+fi
 
 if [ "$platform" = wayland ]; then
     # Weston's own account of its windows and their places.
@@ -87,7 +143,8 @@ if [ "$platform" = wayland ]; then
     echo "native Wayland client: loaded ${plugins% }; Weston shows \"Glyphwise!\", $compositor_size"
 fi
 
-/usr/bin/python3 "$driver" "$pid" | tee "$work/turn" || fail "the turn through AT-SPI failed"
+/usr/bin/python3 "$driver" "$pid" "${driver_args[@]}" | tee "$work/turn" ||
+    fail "the turn through AT-SPI failed"
 
 if [ "$platform" = wayland ]; then
     window_size=$(sed -n 's/.*window with menu bar \([0-9]*x[0-9]*\).*/\1/p' "$work/turn")
@@ -104,5 +161,27 @@ status=0
 wait "$pid" || status=$?
 pid=
 [ "$status" -eq 0 ] || fail "ended with status $status, printing: $(cat "$work/output")"
+if [ "$platform" = orca ]; then
+    # Qt's own AT-SPI bridge logs the requests of the screen reader it cannot
+    # answer: Orca 48 subscribes to events Qt 6.8 does not know and asks after
+    # objects of the closed About box. Those lines are Qt's answer to Orca,
+    # not the program speaking on its own; they are counted, not judged.
+    bridge='^qt\.accessibility\.atspi: '
+    if grep -q "$bridge" "$work/output"; then
+        echo "Qt's accessibility bridge logged $(grep -c "$bridge" "$work/output") lines on" \
+            "Orca's requests, such as: $(grep -m 1 "$bridge" "$work/output")"
+        grep -v "$bridge" "$work/output" >"$work/own-output" || true
+        mv "$work/own-output" "$work/output"
+    fi
+fi
 [ ! -s "$work/output" ] || fail "printed: $(cat "$work/output")"
 echo "Quit: ended with status 0, printed nothing"
+if [ -n "${orca_pid:-}" ]; then
+    kill "$orca_pid"
+    for _ in $(seq 50); do
+        kill -0 "$orca_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -9 "$orca_pid" 2>/dev/null || true
+    wait "$orca_terminal" 2>/dev/null || true
+fi

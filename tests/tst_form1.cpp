@@ -101,6 +101,7 @@ private slots:
     void longCaptionsWrapInsideTheirButtons();
     void accessibleNames_data();
     void accessibleNames();
+    void labelsDoNotGiveTheAnswerAway();
 
     void drawShowsTheLetterAndLeavesTheRest();
     void letterButtonWritesItsLetter_data();
@@ -412,7 +413,7 @@ void Form1Test::accessibleNames_data()
     for (const LetterButton& b : letterButtons) {
         QTest::newRow(b.control) << QString::fromLatin1(b.caption) << QAccessible::Button;
     }
-    QTest::newRow("Label1") << "k" << QAccessible::StaticText;
+    QTest::newRow("Label1") << "Tengwar glyph to read" << QAccessible::StaticText;
     QTest::newRow("Label2") << "l" << QAccessible::StaticText;
     QTest::newRow("Label3") << "Try Again." << QAccessible::StaticText;
     QTest::newRow("Image1") << "Portrait of Professor Marrowby" << QAccessible::Graphic;
@@ -431,6 +432,31 @@ void Form1Test::accessibleNames()
     QVERIFY(accessible != nullptr);
     QCOMPARE(accessible->text(QAccessible::Name), name);
     QCOMPARE(accessible->role(), role);
+}
+
+QString accessibleText(const QWidget* widget, QAccessible::Text text)
+{
+    return QAccessible::queryAccessibleInterface(const_cast<QWidget*>(widget))->text(text);
+}
+
+void Form1Test::labelsDoNotGiveTheAnswerAway()
+{
+    // Before the first draw and verdict: neither empty label reads as its frame's caption.
+    QCOMPARE(accessibleText(control("Label1"), QAccessible::Name),
+             QStringLiteral("Tengwar glyph to read"));
+    QCOMPARE(accessibleText(control("Label3"), QAccessible::Name), QString());
+
+    for (const char letter : {'k', 'a', 'z'}) {
+        draw(letter);
+        QCOMPARE(caption("Label1"), QString(QChar::fromLatin1(letter)));
+        for (const auto text :
+             {QAccessible::Name, QAccessible::Description, QAccessible::Value, QAccessible::Help}) {
+            const QStringList words =
+                accessibleText(control("Label1"), text).split(u' ', Qt::SkipEmptyParts);
+            QVERIFY2(!words.contains(caption("Label1"), Qt::CaseInsensitive),
+                     qPrintable(accessibleText(control("Label1"), text)));
+        }
+    }
 }
 
 void Form1Test::drawShowsTheLetterAndLeavesTheRest()
