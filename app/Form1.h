@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Services.h"
+#include "TwipScale.h"
 
 #include <QMainWindow>
 
@@ -32,6 +33,7 @@ private:
     void about2Click();
 
     Services services_;
+    TwipScale scale_;
     QLabel* label1_ = nullptr;
     QLabel* label2_ = nullptr;
     QLabel* label3_ = nullptr;
