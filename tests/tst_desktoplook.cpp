@@ -60,6 +60,33 @@ QRect inDevicePixels(const QRect& rect, const QWidget* widget)
         .toAlignedRect();
 }
 
+QStyleOptionGroupBox optionFor(const QGroupBox* box)
+{
+    QStyleOptionGroupBox option;
+    option.initFrom(box);
+    option.text = box->title();
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    option.textAlignment = box->alignment();
+    return option;
+}
+
+QRect groupBoxPart(const QGroupBox* box, QStyle::SubControl part)
+{
+    const QStyleOptionGroupBox option = optionFor(box);
+    return box->style()->subControlRect(QStyle::CC_GroupBox, &option, part, box);
+}
+
+// Inside a frame's border, as the style draws it, and below its caption.
+QRect insideTheBorder(const QGroupBox* box)
+{
+    const QStyleOptionGroupBox option = optionFor(box);
+    const int border = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box);
+    QRect inside =
+        groupBoxPart(box, QStyle::SC_GroupBoxFrame).adjusted(border, border, -border, -border);
+    inside.setTop(std::max(inside.top(), groupBoxPart(box, QStyle::SC_GroupBoxLabel).bottom() + 1));
+    return inside;
+}
+
 // The contrast of the text in an area with what is behind it: the commonest
 // colour there is the background, and the text's colour is the one of its
 // pixels that stands furthest from it.
@@ -252,13 +279,7 @@ void DesktopLookTest::frameCaptionsFit()
 {
     QFETCH(QString, frame);
     auto* box = control<QGroupBox>(qPrintable(frame));
-    QStyleOptionGroupBox option;
-    option.initFrom(box);
-    option.text = box->title();
-    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
-    option.textAlignment = box->alignment();
-    const QRect label =
-        box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
+    const QRect label = groupBoxPart(box, QStyle::SC_GroupBoxLabel);
     const QRect border = box->rect();
     const QSize needed = box->fontMetrics().size(Qt::TextSingleLine, box->title());
     QVERIFY2(border.contains(label) && label.width() >= needed.width() &&
@@ -309,9 +330,8 @@ void DesktopLookTest::labelTextsFit()
     const QRect needed = metrics.boundingRect(shownIn->rect(), int(shownIn->alignment()), text);
     QVERIFY(shownIn->rect().contains(needed));
     // Its frame does not cut it off either.
-    QWidget* parent = shownIn->parentWidget();
-    if (auto* frame = qobject_cast<QGroupBox*>(parent)) {
-        QVERIFY(frame->contentsRect().contains(needed.translated(shownIn->pos())));
+    if (auto* frame = qobject_cast<QGroupBox*>(shownIn->parentWidget())) {
+        QVERIFY(insideTheBorder(frame).contains(needed.translated(shownIn->pos())));
     }
 }
 
@@ -386,7 +406,8 @@ void DesktopLookTest::textsAreReadable()
             text = button->fontMetrics().boundingRect(text, Qt::AlignCenter | Qt::TextWordWrap,
                                                       button->text());
         } else if (widget->parentWidget() != form_->centralWidget()) {
-            text &= widget->parentWidget()->contentsRect().translated(-widget->pos());
+            text &= insideTheBorder(qobject_cast<QGroupBox*>(widget->parentWidget()))
+                        .translated(-widget->pos());
         }
     }
     const QImage image = shown(widget);
