@@ -26,6 +26,8 @@
 #include <QStyleOptionGroupBox>
 #include <QTest>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 
@@ -76,17 +78,6 @@ QRect groupBoxPart(const QGroupBox* box, QStyle::SubControl part)
     return box->style()->subControlRect(QStyle::CC_GroupBox, &option, part, box);
 }
 
-// Inside a frame's border, as the style draws it, and below its caption.
-QRect insideTheBorder(const QGroupBox* box)
-{
-    const QStyleOptionGroupBox option = optionFor(box);
-    const int border = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box);
-    QRect inside =
-        groupBoxPart(box, QStyle::SC_GroupBoxFrame).adjusted(border, border, -border, -border);
-    inside.setTop(std::max(inside.top(), groupBoxPart(box, QStyle::SC_GroupBoxLabel).bottom() + 1));
-    return inside;
-}
-
 // The contrast of the text in an area with what is behind it: the commonest
 // colour there is the background, and the text's colour is the one of its
 // pixels that stands furthest from it.
@@ -127,6 +118,66 @@ QRect differenceBetween(const QImage& one, const QImage& other)
         }
     }
     return box;
+}
+
+// The room inside a frame's border and below its caption, in the frame's
+// own pixels, from what the style draws: a style may draw the caption above
+// the border (the border's top line then stands below it) or within it. The
+// frame's labels must be empty.
+QRect clearInside(QGroupBox* box)
+{
+    const QStyleOptionGroupBox option = optionFor(box);
+    const int border = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box);
+    QRect inside =
+        groupBoxPart(box, QStyle::SC_GroupBoxFrame).adjusted(border, border, -border, -border);
+    const double ratio = box->devicePixelRatioF();
+    const QImage image = shown(box);
+    const auto differs = [](QRgb one, QRgb other, int by) {
+        return qAbs(qGray(one) - qGray(other)) > by;
+    };
+
+    // The border's top line: the first row drawn across the frame, at the
+    // top or, where the caption stands above the border, just below it.
+    const QRect caption =
+        inDevicePixels(groupBoxPart(box, QStyle::SC_GroupBoxLabel), box) & image.rect();
+    const QRgb window = box->palette().color(QPalette::Window).rgb();
+    const int lowestTop =
+        std::min(image.height() - 1, caption.bottom() + int(std::ceil(4 * ratio)));
+    const int margin = int(std::ceil((border + 3) * ratio));
+    for (int y = 0; y <= lowestTop; ++y) {
+        int drawn = 0;
+        for (int x = margin; x < image.width() - margin; ++x) {
+            drawn += differs(image.pixel(x, y), window, 8) ? 1 : 0;
+        }
+        if (drawn * 5 >= (image.width() - 2 * margin) * 4) {
+            inside.setTop(std::max(inside.top(), int(std::floor(y / ratio)) + border));
+            break;
+        }
+    }
+
+    // The caption's lowest ink.
+    std::map<QRgb, int> counts;
+    for (int y = caption.top(); y <= caption.bottom(); ++y) {
+        for (int x = caption.left(); x <= caption.right(); ++x) {
+            ++counts[image.pixel(x, y)];
+        }
+    }
+    const QRgb background =
+        std::max_element(counts.begin(), counts.end(), [](const auto& one, const auto& other) {
+            return one.second < other.second;
+        })->first;
+    int inkBottom = -1;
+    for (int y = caption.top(); y <= caption.bottom(); ++y) {
+        for (int x = caption.left(); x <= caption.right(); ++x) {
+            if (differs(image.pixel(x, y), background, 64)) {
+                inkBottom = y;
+            }
+        }
+    }
+    if (inkBottom >= 0) {
+        inside.setTop(std::max(inside.top(), int(std::floor(inkBottom / ratio)) + 1));
+    }
+    return inside;
 }
 
 } // namespace
@@ -331,7 +382,11 @@ void DesktopLookTest::labelTextsFit()
     QVERIFY(shownIn->rect().contains(needed));
     // Its frame does not cut it off either.
     if (auto* frame = qobject_cast<QGroupBox*>(shownIn->parentWidget())) {
-        QVERIFY(insideTheBorder(frame).contains(needed.translated(shownIn->pos())));
+        const QString shownText = shownIn->text();
+        shownIn->clear();
+        const QRect room = clearInside(frame);
+        shownIn->setText(shownText);
+        QVERIFY(room.contains(needed.translated(shownIn->pos())));
     }
 }
 
@@ -340,11 +395,11 @@ void DesktopLookTest::everyGlyphStandsInsideItsFrame()
     // Where the letter's ink falls, from the label's pixels with and without
     // it, must lie inside the frame's border and clear of its caption.
     auto* label1 = control<QLabel>("Label1");
-    const auto* frame = control<QGroupBox>("Frame1");
+    auto* frame = control<QGroupBox>("Frame1");
     label1->clear();
     const QImage empty = shown(label1);
     const QRect inside =
-        inDevicePixels(frame->contentsRect().translated(-label1->pos()) & label1->rect(), label1);
+        inDevicePixels(clearInside(frame).translated(-label1->pos()) & label1->rect(), label1);
     for (char letter = 'a'; letter <= 'z'; ++letter) {
         fakes_.random.values.push_back(valueFor(letter));
         click("Command1");
@@ -406,8 +461,7 @@ void DesktopLookTest::textsAreReadable()
             text = button->fontMetrics().boundingRect(text, Qt::AlignCenter | Qt::TextWordWrap,
                                                       button->text());
         } else if (widget->parentWidget() != form_->centralWidget()) {
-            text &= insideTheBorder(qobject_cast<QGroupBox*>(widget->parentWidget()))
-                        .translated(-widget->pos());
+            text &= widget->parentWidget()->rect().translated(-widget->pos());
         }
     }
     const QImage image = shown(widget);
