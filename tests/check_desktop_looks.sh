@@ -103,6 +103,7 @@ FONTS
     echo "=== $name"
     status=0
     (
+        # shellcheck disable=SC2034 # read by xvfb.sh
         xvfb_screen=$screen
         # shellcheck source=../scripts/xvfb.sh
         . "$here/../scripts/xvfb.sh"
