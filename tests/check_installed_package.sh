@@ -18,7 +18,11 @@ fail() {
 }
 
 font_files() {
-    find /usr/share/fonts -name '*.[ot]tf' 2>/dev/null | wc -l
+    if [ -d /usr/share/fonts ]; then
+        find /usr/share/fonts -name '*.[ot]tf' | wc -l
+    else
+        echo 0
+    fi
 }
 # A fresh root has no font; the package alone must bring one for the
 # captions, or Qt would draw them in the program's own Tengwar font.
