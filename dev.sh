@@ -20,27 +20,46 @@ esac
 build_packages=(cmake ninja-build g++ qt6-base-dev qt6-wayland libgl-dev fonts-dejavu-core)
 # A real X server and a headless Wayland compositor to drive the window in, a
 # private D-Bus session with the accessibility bus for a screen reader's view,
-# the screen reader Orca, the Windows resource compiler and headers, the desktop and packaging
-# checkers, and git, which copies the source for the reproducibility check.
+# the screen reader Orca, the Windows resource compiler and headers, the
+# desktop and packaging checkers, git, which copies the source for the
+# reproducibility check, and for the desktop checks GNOME's theme for Qt
+# programs, GNOME's font, and xrdb for the X resources of GNOME's large text.
 test_packages=(xvfb xdotool libx11-dev imagemagick weston
     dbus dbus-session-bus-common at-spi2-core python3 python3-pyatspi orca
     binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
-    desktop-file-utils appstream dpkg-dev file lintian git)
+    desktop-file-utils appstream dpkg-dev file lintian git
+    qt6-gtk-platformtheme fonts-cantarell x11-xserver-utils)
+# KDE's Breeze style for Qt 6, where the release has it (Debian 13 on).
+. /etc/os-release
+[ "${VERSION_ID%%.*}" -ge 13 ] 2>/dev/null && test_packages+=(kde-style-breeze)
 
 wanted=("${build_packages[@]}")
 [ "$mode" = test ] && wanted+=("${test_packages[@]}")
 
+sudo=()
+[ "$(id -u)" -ne 0 ] && sudo=(sudo)
 missing=()
 for package in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
         missing+=("$package")
 done
 if [ ${#missing[@]} -gt 0 ]; then
-    sudo=()
-    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
     echo "Installing ${missing[*]}"
     "${sudo[@]}" apt-get update -q
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# Noto Sans, KDE's font, for the desktop checks alone, out of fontconfig's
+# way: installed, it would become Qt's default font for every other test.
+noto=.test-fonts/noto
+if [ "$mode" = test ] && [ ! -f "$noto/NotoSans-Regular.ttf" ]; then
+    fetched=$(mktemp -d)
+    (cd "$fetched" && apt-get download -q fonts-noto-core >/dev/null 2>&1) ||
+        { "${sudo[@]}" apt-get update -q && (cd "$fetched" && apt-get download -q fonts-noto-core); }
+    dpkg-deb -x "$fetched"/fonts-noto-core_*.deb "$fetched/files"
+    mkdir -p "$noto"
+    cp "$fetched"/files/usr/share/fonts/truetype/noto/NotoSans-{Regular,Bold,Italic}.ttf "$noto/"
+    rm -rf "$fetched"
 fi
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo

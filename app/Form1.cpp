@@ -8,42 +8,30 @@
 #include "OwnCaptionAccessible.h"
 #include "Portrait.h"
 #include "SystemColours.h"
+#include "TwipScale.h"
 #include "Verdict.h"
+#include "WindowPlacement.h"
 
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
+#include <QScreen>
 
 namespace glyphwise {
 
 namespace {
-
-// The window is laid out in twips, 1/1440 inch: 15 to a device-independent pixel.
-constexpr int twipsPerPixel = 15;
-
-constexpr int px(int twips)
-{
-    return twips / twipsPerPixel;
-}
-
-constexpr QRect twips(int left, int top, int width, int height)
-{
-    return {px(left), px(top), px(width), px(height)};
-}
-
-constexpr QSize clientSize{px(8370), px(6045)};
-constexpr QPoint clientTopLeftOnScreen{px(1200), px(1860)};
 
 // The letter buttons stand A to Z in rows of seven places.
 constexpr int lettersPerRow = 7;
 constexpr int letterPitch = 600;
 constexpr int letterSide = 495;
 
-constexpr QRect letterButtonGeometry(int index)
+QRect letterButtonGeometry(const TwipScale& scale, int index)
 {
-    return twips(480 + letterPitch * (index % lettersPerRow),
-                 2880 + letterPitch * (index / lettersPerRow), letterSide, letterSide);
+    return scale.rect(480 + letterPitch * (index % lettersPerRow),
+                      2880 + letterPitch * (index / lettersPerRow), letterSide, letterSide);
 }
 
 constexpr int buttonCount = 29;
@@ -103,6 +91,7 @@ QPushButton* addButton(const QString& name, const QString& caption, const QRect&
 Form1::Form1(const Services& services, QWidget* parent)
     : QMainWindow(parent)
     , services_(services)
+    , scale_(TwipScale::forFont(font()))
     , announcer_(new Announcer(this))
 {
     setObjectName(QStringLiteral("Form1"));
@@ -110,7 +99,7 @@ Form1::Form1(const Services& services, QWidget* parent)
 
     buildMenu();
     auto* client = new QWidget(this);
-    client->setFixedSize(clientSize);
+    client->setFixedSize(scale_.size(8370, 6045));
     setCentralWidget(client);
     buildControls(client);
 
@@ -130,12 +119,12 @@ void Form1::buildMenu()
 void Form1::buildControls(QWidget* client)
 {
     auto* command1 = addButton(commandName(1), QStringLiteral("Press to for a new letter."),
-                               twips(1320, 720, 1935, 855), client);
+                               scale_.rect(1320, 720, 1935, 855), client);
     connect(command1, &QPushButton::clicked, this, &Form1::command1Click);
 
     auto* frame1 = addFrame(QStringLiteral("Frame1"), QStringLiteral("What Letter is this?"),
-                            twips(1320, 1920, 1935, 735), client);
-    label1_ = addLabel(QStringLiteral("Label1"), QString(), twips(0, 240, 1935, 855),
+                            scale_.rect(1320, 1920, 1935, 735), client);
+    label1_ = addLabel(QStringLiteral("Label1"), QString(), scale_.rect(0, 240, 1935, 855),
                        labelFont(DisplayFont::family(), 14.25, QFont::AnyStyle), frame1);
     // The caption is the answer: a screen reader says what the label is, never its letter.
     label1_->setAccessibleName(QStringLiteral("Tengwar glyph to read"));
@@ -144,15 +133,15 @@ void Form1::buildControls(QWidget* client)
 
     auto* image1 = new Portrait(client);
     image1->setObjectName(QStringLiteral("Image1"));
-    image1->setGeometry(QRect(QPoint(px(4680), px(120)), image1->sizeHint()));
+    image1->setGeometry(QRect(scale_.point(4680, 120), image1->sizeHint()));
     // The picture has no caption; a screen reader says what it shows.
     image1->setAccessibleName(QStringLiteral("Portrait of Professor Marrowby"));
 
     buildLetterButtons(client);
     buildVerdict(client);
 
-    auto* command29 =
-        addButton(commandName(29), QStringLiteral("Quit"), twips(2400, 5400, 3615, 495), client);
+    auto* command29 = addButton(commandName(29), QStringLiteral("Quit"),
+                                scale_.rect(2400, 5400, 3615, 495), client);
     connect(command29, &QPushButton::clicked, this, &Form1::command29Click);
 
     // The focus walks the buttons by control number, not by the alphabet.
@@ -167,17 +156,21 @@ void Form1::buildLetterButtons(QWidget* client)
 {
     for (int index = 0; index < alphabetSize; ++index) {
         const char letter = letterAt(index);
-        auto* button = addButton(commandName(letterButtonNumbers.at(index)),
-                                 letterText(letter).toUpper(), letterButtonGeometry(index), client);
+        auto* button =
+            addButton(commandName(letterButtonNumbers.at(index)), letterText(letter).toUpper(),
+                      letterButtonGeometry(scale_, index), client);
         connect(button, &QPushButton::clicked, this, [this, letter] { letterButtonClick(letter); });
     }
 
-    label2_ = addLabel(QStringLiteral("Label2"), QStringLiteral("_"), twips(3480, 4680, 1095, 495),
-                       captionFont(), client);
+    label2_ = addLabel(QStringLiteral("Label2"), QStringLiteral("_"),
+                       scale_.rect(3480, 4680, 1095, 495), captionFont(), client);
     label2_->setAutoFillBackground(true);
     QPalette chosenColours = label2_->palette();
-    chosenColours.setColor(QPalette::Window, SystemColours::scrollBar());
-    chosenColours.setColor(QPalette::WindowText, QColor(0, 0, 255));
+    const QColor background = SystemColours::scrollBar();
+    chosenColours.setColor(QPalette::Window, background);
+    // Pure blue, or on a dark theme the blue nearest to it that can be read.
+    chosenColours.setColor(QPalette::WindowText,
+                           SystemColours::readableOn(QColor(0, 0, 255), background));
     label2_->setPalette(chosenColours);
     label2_->setAccessibleDescription(QStringLiteral("The chosen letter"));
 }
@@ -185,13 +178,13 @@ void Form1::buildLetterButtons(QWidget* client)
 void Form1::buildVerdict(QWidget* client)
 {
     auto* command28 = addButton(commandName(28), QStringLiteral("Ask ProfessorMarrowby."),
-                                twips(5040, 3360, 2415, 495), client);
+                                scale_.rect(5040, 3360, 2415, 495), client);
     connect(command28, &QPushButton::clicked, this, &Form1::command28Click);
 
     auto* frame2 = addFrame(QStringLiteral("Frame2"), QStringLiteral("Marrowby Says..."),
-                            twips(4800, 3960, 2775, 1215), client);
-    label3_ = addLabel(QStringLiteral("Label3"), QString(), twips(0, 480, 2775, 375), captionFont(),
-                       frame2);
+                            scale_.rect(4800, 3960, 2775, 1215), client);
+    label3_ = addLabel(QStringLiteral("Label3"), QString(), scale_.rect(0, 480, 2775, 375),
+                       captionFont(), frame2);
     OwnCaptionAccessible::attachTo(label3_);
     label3_->setAccessibleDescription(QStringLiteral("Professor Marrowby's verdict"));
 }
@@ -201,7 +194,13 @@ void Form1::placeOnScreen()
     // The menu bar stands above the client area, outside its figures.
     layout()->activate();
     const QPoint clientOffset = centralWidget()->pos();
-    setGeometry(QRect(clientTopLeftOnScreen - clientOffset, sizeHint()));
+    const QRect designed(scale_.point(1200, 1860) - clientOffset, sizeHint());
+    const QScreen* screen = QGuiApplication::screenAt(designed.topLeft());
+    if (screen == nullptr) {
+        screen = QGuiApplication::primaryScreen();
+    }
+    setGeometry(screen == nullptr ? designed
+                                  : WindowPlacement::within(designed, screen->availableGeometry()));
 }
 
 void Form1::command1Click()

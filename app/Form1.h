@@ -2,6 +2,7 @@
 
 #include "Announcer.h"
 #include "Services.h"
+#include "TwipScale.h"
 
 #include <QMainWindow>
 
@@ -33,6 +34,7 @@ private:
     void about2Click();
 
     Services services_;
+    TwipScale scale_;
     Announcer* announcer_;
     QLabel* label1_ = nullptr;
     QLabel* label2_ = nullptr;

@@ -1,4 +1,5 @@
 #include "ApplicationInfo.h"
+#include "DisplayConnection.h"
 #include "DisplayFont.h"
 #include "Form1.h"
 
@@ -6,7 +7,10 @@
 
 int main(int argc, char* argv[])
 {
+    glyphwise::preferUtf8Locale();
+    glyphwise::DisplayConnection connecting;
     QApplication app(argc, argv);
+    connecting.made();
     glyphwise::describeApplication();
     glyphwise::DisplayFont::registerStandIn();
 

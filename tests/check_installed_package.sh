@@ -17,10 +17,24 @@ fail() {
     exit 1
 }
 
+font_files() {
+    if [ -d /usr/share/fonts ]; then
+        find /usr/share/fonts -name '*.[ot]tf' | wc -l
+    else
+        echo 0
+    fi
+}
+# A fresh root has no font; the package alone must bring one for the
+# captions, or Qt would draw them in the program's own Tengwar font.
+fonts_before=$(font_files)
 apt-get update -q >/dev/null
-DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
-    "$deb" xvfb xdotool imagemagick >/dev/null ||
+DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "$deb" >/dev/null ||
     fail "apt could not install $(basename "$deb")"
+fonts_after=$(font_files)
+[ "$fonts_after" -gt 0 ] || fail "the package brought no font for the captions"
+echo "font files before the package: $fonts_before; after it: $fonts_after"
+DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
+    xvfb xdotool imagemagick >/dev/null || fail "apt could not install the X server and tools"
 [ "$(dpkg-query -W -f='${Version}' glyphwise)" = "$(dpkg-deb -f "$deb" Version)" ] ||
     fail "the installed glyphwise is not the package's version"
 echo "installed $(basename "$deb") on Debian $(cat /etc/debian_version)"

@@ -51,6 +51,9 @@ for library in $libraries; do
         fail "Depends lacks $owner, the package of $library: $depends"
 done
 grep -qxF qt6-wayland <<<"$depended_on" || fail "Depends lacks qt6-wayland: $depends"
+# A Latin font for the captions, which the program's own font cannot draw.
+grep -qE '(^|, )fonts-dejavu-core( \||,|$)' <<<"$depends" ||
+    fail "Depends names no Latin font for the captions: $depends"
 while IFS= read -r dependency; do
     met=
     while IFS= read -r alternative; do

@@ -1,0 +1,123 @@
+#!/usr/bin/env bash
+# Shows the window under the desktops' own themes and fonts, as Debian's
+# packages give them, each in a real X server of its own, and has
+# tst_desktoplook judge it there: every caption within its control, every
+# glyph inside its frame, every text readable, the window on the screen.
+# A picture of each is kept in PICTURES.
+#   check_desktop_looks.sh TST_DESKTOPLOOK PICTURES [NOTO_FONTS]
+# NOTO_FONTS is a folder with Noto Sans, KDE's font, which is kept out of the
+# other tests' way (where it is installed it becomes Qt's default font); the
+# KDE settings are skipped without it.
+# Needs: Xvfb, xrdb (xvfb, x11-xserver-utils), qt6-gtk-platformtheme, the
+# fonts Cantarell (fonts-cantarell) and DejaVu Sans (fonts-dejavu-core), and
+# Breeze for Qt 6 (kde-style-breeze) where Debian has it.
+set -euo pipefail
+test_program=$1
+pictures=$2
+noto=${3:-}
+here=$(cd "$(dirname "$0")" && pwd)
+[ "$(locale charmap 2>/dev/null)" = UTF-8 ] || export LC_ALL=C.UTF-8
+mkdir -p "$pictures"
+
+# Breeze for Qt 6 where the release has it, else Qt's Fusion, as on a
+# Plasma desktop without it.
+if [ -n "$(find /usr/lib -path '*qt6/plugins/styles/breeze*' -print -quit 2>/dev/null)" ]; then
+    kde_style=Breeze
+else
+    kde_style=Fusion
+fi
+if [ "$kde_style" = Breeze ]; then
+    kde_look_style=breeze
+else
+    kde_look_style=fusion
+fi
+
+# name | screen | X resources | desktop | GTK theme | GTK font | Qt scale | expected font
+settings=(
+    "bare|1024x768x24|||||1|"
+    "gnome-adwaita-10pt|1024x768x24||GNOME|Adwaita|Cantarell 10|1|Cantarell,10"
+    "gnome-adwaita-11pt|1024x768x24||GNOME|Adwaita|Cantarell 11|1|Cantarell,11"
+    "gnome-adwaita-12pt|1024x768x24||GNOME|Adwaita|Cantarell 12|1|Cantarell,12"
+    "gnome-adwaita-14pt|1280x1024x24||GNOME|Adwaita|Cantarell 14|1|Cantarell,14"
+    "gnome-adwaita-dejavu-11pt|1024x768x24||GNOME|Adwaita|DejaVu Sans 11|1|DejaVu Sans,11"
+    "gnome-adwaita-dark-11pt|1024x768x24||GNOME|Adwaita-dark|Cantarell 11|1|Cantarell,11"
+    "gnome-highcontrast-11pt|1024x768x24||GNOME|HighContrast|Cantarell 11|1|Cantarell,11"
+    "gnome-highcontrastinverse-11pt|1024x768x24||GNOME|HighContrastInverse|Cantarell 11|1|Cantarell,11"
+    "gnome-large-text|1280x1024x24|Xft.dpi: 120|GNOME|Adwaita|Cantarell 11|1|Cantarell,11"
+    "kde-noto-10pt|1024x768x24||KDE||Noto Sans,10|1|Noto Sans,10"
+    "small-screen-640x480|640x480x24|||||1|"
+    "screen-1280x1024-scale-2|1280x1024x24|||||2|"
+)
+
+failed=()
+for row in "${settings[@]}"; do
+    IFS='|' read -r name screen resources desktop gtk_theme gtk_font scale font <<<"$row"
+    if [ "$desktop" = KDE ] && [ ! -f "$noto/NotoSans-Regular.ttf" ]; then
+        echo "=== $name: skipped, no Noto Sans given"
+        continue
+    fi
+    home=$(mktemp -d)
+    config=$home/.config
+    mkdir -p "$config" "$home/runtime"
+    chmod 700 "$home/runtime"
+    environment=(HOME="$home" XDG_CONFIG_HOME="$config" XDG_RUNTIME_DIR="$home/runtime"
+        XDG_CACHE_HOME="$home/.cache" QT_SCALE_FACTOR="$scale"
+        GLYPHWISE_LOOK_NAME="$name" GLYPHWISE_LOOK_FONT="$font" GLYPHWISE_LOOK_PICTURES="$pictures")
+    [ "$name" = bare ] && environment+=(GLYPHWISE_LOOK_DESIGN=1)
+    case "$desktop" in
+    GNOME)
+        # What GNOME's settings daemon hands GTK, as GTK reads it without one.
+        mkdir -p "$config/gtk-3.0"
+        {
+            echo "[Settings]"
+            echo "gtk-theme-name=$gtk_theme"
+            echo "gtk-font-name=$gtk_font"
+        } >"$config/gtk-3.0/settings.ini"
+        environment+=(XDG_CURRENT_DESKTOP=GNOME XDG_SESSION_DESKTOP=gnome DESKTOP_SESSION=gnome)
+        ;;
+    KDE)
+        # Plasma's defaults as its settings file holds them, read by Qt's own
+        # KDE theme; Noto Sans through fontconfig, as if installed.
+        cat >"$config/kdeglobals" <<KDEGLOBALS
+[General]
+font=$gtk_font,-1,5,50,0,0,0,0,0
+menuFont=$gtk_font,-1,5,50,0,0,0,0,0
+widgetStyle=$kde_style
+
+[KDE]
+widgetStyle=$kde_style
+KDEGLOBALS
+        cat >"$home/fonts.conf" <<FONTS
+<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <include ignore_missing="yes">/etc/fonts/fonts.conf</include>
+  <dir>$noto</dir>
+  <cachedir>$home/.cache/fontconfig</cachedir>
+</fontconfig>
+FONTS
+        environment+=(XDG_CURRENT_DESKTOP=KDE KDE_FULL_SESSION=true KDE_SESSION_VERSION=6
+            FONTCONFIG_FILE="$home/fonts.conf" GLYPHWISE_LOOK_STYLE="$kde_look_style")
+        ;;
+    esac
+    echo "=== $name"
+    status=0
+    (
+        # shellcheck disable=SC2034 # read by xvfb.sh
+        xvfb_screen=$screen
+        # shellcheck source=../scripts/xvfb.sh
+        . "$here/../scripts/xvfb.sh"
+        if [ -n "$resources" ]; then
+            echo "$resources" | xrdb -nocpp -merge
+        fi
+        env "${environment[@]}" "$test_program" -o -,txt
+    ) || status=$?
+    rm -rf "$home"
+    [ "$status" -eq 0 ] || failed+=("$name")
+done
+
+if [ ${#failed[@]} -gt 0 ]; then
+    echo "FAIL under: ${failed[*]}" >&2
+    exit 1
+fi
+echo "every setting passed; pictures in $pictures"

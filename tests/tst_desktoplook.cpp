@@ -1,0 +1,488 @@
+// The window under one desktop's theme and font, in a real X server: run by
+// check_desktop_looks.sh once for each setting of its table, which tells it
+// through the environment what the desktop was set to.
+//   GLYPHWISE_LOOK_NAME     the setting's name, for the picture
+//   GLYPHWISE_LOOK_FONT     the window's font the setting must give, as
+//                           "Family,points"; unset where Qt picks its own
+//   GLYPHWISE_LOOK_STYLE    the style the setting must give, where it names one
+//   GLYPHWISE_LOOK_DESIGN   1 where the window must stand exactly as designed
+//   GLYPHWISE_LOOK_PICTURES where the picture of the window goes
+
+#include "DisplayFont.h"
+#include "Fakes.h"
+#include "Form1.h"
+#include "SystemColours.h"
+#include "TwipScale.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
+#include <QTest>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+
+using namespace glyphwise;
+using glyphwise::testing::FakeServices;
+
+namespace {
+
+float valueFor(char letter)
+{
+    return (float(letter - 'a') + 0.5F) / 26.0F;
+}
+
+QString setting(const char* name)
+{
+    return qEnvironmentVariable(name);
+}
+
+// The pixels of a widget as it paints itself on the screen.
+QImage shown(QWidget* widget)
+{
+    QImage image = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    image.setDevicePixelRatio(1.0);
+    return image;
+}
+
+// The rectangle in device pixels of a rectangle given in the widget's own.
+QRect inDevicePixels(const QRect& rect, const QWidget* widget)
+{
+    const double ratio = widget->devicePixelRatioF();
+    return QRectF(rect.x() * ratio, rect.y() * ratio, rect.width() * ratio, rect.height() * ratio)
+        .toAlignedRect();
+}
+
+QStyleOptionGroupBox optionFor(const QGroupBox* box)
+{
+    QStyleOptionGroupBox option;
+    option.initFrom(box);
+    option.text = box->title();
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    option.textAlignment = box->alignment();
+    return option;
+}
+
+QRect groupBoxPart(const QGroupBox* box, QStyle::SubControl part)
+{
+    const QStyleOptionGroupBox option = optionFor(box);
+    return box->style()->subControlRect(QStyle::CC_GroupBox, &option, part, box);
+}
+
+// The contrast of the text in an area with what is behind it: the commonest
+// colour there is the background, and the text's colour is the one of its
+// pixels that stands furthest from it.
+double textContrast(const QImage& image, const QRect& area)
+{
+    std::map<QRgb, int> counts;
+    const QRect inside = area & image.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            ++counts[image.pixel(x, y)];
+        }
+    }
+    QRgb background = 0;
+    int most = 0;
+    for (const auto& [colour, count] : counts) {
+        if (count > most) {
+            most = count;
+            background = colour;
+        }
+    }
+    double best = 1.0;
+    for (const auto& entry : counts) {
+        best =
+            std::max(best, SystemColours::contrastRatio(QColor(entry.first), QColor(background)));
+    }
+    return best;
+}
+
+// Where a difference between two pictures of the same size lies.
+QRect differenceBetween(const QImage& one, const QImage& other)
+{
+    QRect box;
+    for (int y = 0; y < one.height(); ++y) {
+        for (int x = 0; x < one.width(); ++x) {
+            if (one.pixel(x, y) != other.pixel(x, y)) {
+                box |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return box;
+}
+
+// The room inside a frame's border and below its caption, in the frame's
+// own pixels, from what the style draws: a style may draw the caption above
+// the border (the border's top line then stands below it) or within it. The
+// frame's labels must be empty.
+QRect clearInside(QGroupBox* box)
+{
+    const QStyleOptionGroupBox option = optionFor(box);
+    const int border = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box);
+    QRect inside =
+        groupBoxPart(box, QStyle::SC_GroupBoxFrame).adjusted(border, border, -border, -border);
+    const double ratio = box->devicePixelRatioF();
+    const QImage image = shown(box);
+    const auto differs = [](QRgb one, QRgb other, int by) {
+        return qAbs(qGray(one) - qGray(other)) > by;
+    };
+
+    // The border's top line: the first row drawn across the frame, at the
+    // top or, where the caption stands above the border, just below it.
+    const QRect caption =
+        inDevicePixels(groupBoxPart(box, QStyle::SC_GroupBoxLabel), box) & image.rect();
+    const QRgb window = box->palette().color(QPalette::Window).rgb();
+    const int lowestTop =
+        std::min(image.height() - 1, caption.bottom() + int(std::ceil(4 * ratio)));
+    const int margin = int(std::ceil((border + 3) * ratio));
+    for (int y = 0; y <= lowestTop; ++y) {
+        int drawn = 0;
+        for (int x = margin; x < image.width() - margin; ++x) {
+            drawn += differs(image.pixel(x, y), window, 8) ? 1 : 0;
+        }
+        if (drawn * 5 >= (image.width() - 2 * margin) * 4) {
+            inside.setTop(std::max(inside.top(), int(std::floor(y / ratio)) + border));
+            break;
+        }
+    }
+
+    // The caption's lowest ink.
+    std::map<QRgb, int> counts;
+    for (int y = caption.top(); y <= caption.bottom(); ++y) {
+        for (int x = caption.left(); x <= caption.right(); ++x) {
+            ++counts[image.pixel(x, y)];
+        }
+    }
+    const QRgb background =
+        std::max_element(counts.begin(), counts.end(), [](const auto& one, const auto& other) {
+            return one.second < other.second;
+        })->first;
+    int inkBottom = -1;
+    for (int y = caption.top(); y <= caption.bottom(); ++y) {
+        for (int x = caption.left(); x <= caption.right(); ++x) {
+            if (differs(image.pixel(x, y), background, 64)) {
+                inkBottom = y;
+            }
+        }
+    }
+    if (inkBottom >= 0) {
+        inside.setTop(std::max(inside.top(), int(std::floor(inkBottom / ratio)) + 1));
+    }
+    return inside;
+}
+
+} // namespace
+
+class DesktopLookTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void windowTakesTheDesktopFont();
+    void designedPlaceAndSizeOnTheBarePlatform();
+    void windowStandsWhollyOnTheScreen();
+    void buttonCaptionsFit();
+    void frameCaptionsFit_data();
+    void frameCaptionsFit();
+    void menuCaptionFits();
+    void labelTextsFit_data();
+    void labelTextsFit();
+    void everyGlyphStandsInsideItsFrame();
+    void textsAreReadable_data();
+    void textsAreReadable();
+    void pictureOfATurn();
+
+private:
+    template <typename Control = QWidget> Control* control(const char* name) const
+    {
+        auto* found = form_->findChild<Control*>(QLatin1String(name));
+        if (found == nullptr) {
+            qFatal("no control %s", name);
+        }
+        return found;
+    }
+    void click(const char* name) const
+    {
+        QTest::mouseClick(control<QPushButton>(name), Qt::LeftButton);
+    }
+    void playATurn();
+
+    FakeServices fakes_;
+    std::unique_ptr<Form1> form_;
+};
+
+void DesktopLookTest::initTestCase()
+{
+    DisplayFont::registerStandIn();
+    form_ = std::make_unique<Form1>(fakes_.services());
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    qInfo("%s: style %s, font %s %g pt, screen %dx%d at ratio %g",
+          qPrintable(setting("GLYPHWISE_LOOK_NAME")), qPrintable(QApplication::style()->name()),
+          qPrintable(QFontInfo(form_->font()).family()), QFontInfo(form_->font()).pointSizeF(),
+          form_->screen()->geometry().width(), form_->screen()->geometry().height(),
+          form_->devicePixelRatioF());
+}
+
+void DesktopLookTest::cleanupTestCase()
+{
+    form_.reset();
+}
+
+void DesktopLookTest::playATurn()
+{
+    fakes_.random.values.push_back(valueFor('k'));
+    click("Command1");
+    click("Command13"); // K
+    click("Command28");
+    QCOMPARE(control<QLabel>("Label3")->text(), QStringLiteral("Yes!"));
+}
+
+void DesktopLookTest::windowTakesTheDesktopFont()
+{
+    // Proof that the desktop's settings reached the window.
+    const QString style = setting("GLYPHWISE_LOOK_STYLE");
+    if (!style.isEmpty()) {
+        QCOMPARE(QApplication::style()->name(), style);
+    }
+    const QStringList font = setting("GLYPHWISE_LOOK_FONT").split(u',');
+    if (font.size() != 2) {
+        QSKIP("Qt chooses the font here");
+    }
+    QCOMPARE(QFontInfo(form_->font()).family(), font.at(0));
+    QCOMPARE(form_->font().pointSizeF(), font.at(1).toDouble());
+}
+
+void DesktopLookTest::designedPlaceAndSizeOnTheBarePlatform()
+{
+    if (setting("GLYPHWISE_LOOK_DESIGN") != QLatin1String("1")) {
+        QSKIP("the desktop's font sets the size here");
+    }
+    const QWidget* client = form_->centralWidget();
+    QCOMPARE(client->size(), QSize(558, 403));
+    QCOMPARE(client->mapToGlobal(QPoint(0, 0)), QPoint(80, 124));
+    QCOMPARE(control("Command24")->geometry(), QRect(192, 312, 33, 33));
+}
+
+void DesktopLookTest::windowStandsWhollyOnTheScreen()
+{
+    const QRect available = form_->screen()->availableGeometry();
+    const QRect window = form_->frameGeometry();
+    QVERIFY2(available.contains(window),
+             qPrintable(QStringLiteral("window %1,%2 %3x%4 on a screen of %5x%6")
+                            .arg(window.x())
+                            .arg(window.y())
+                            .arg(window.width())
+                            .arg(window.height())
+                            .arg(available.width())
+                            .arg(available.height())));
+    // Where the designed place leaves room, the window stands there.
+    const QPoint designed = TwipScale::forFont(form_->font()).point(1200, 1860);
+    const QPoint client = form_->centralWidget()->mapToGlobal(QPoint(0, 0));
+    const QRect atDesign(designed - (client - window.topLeft()), window.size());
+    if (available.contains(atDesign)) {
+        QCOMPARE(client, designed);
+    }
+}
+
+void DesktopLookTest::buttonCaptionsFit()
+{
+    // The caption, wrapped at word breaks as the button draws it, within the
+    // room the style gives a push button's contents.
+    for (auto* button : form_->findChildren<QPushButton*>()) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        const QRect room =
+            button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        const QRect needed = button->fontMetrics().boundingRect(
+            room, Qt::AlignCenter | Qt::TextWordWrap, button->text());
+        QVERIFY2(room.contains(needed),
+                 qPrintable(QStringLiteral("%1 \"%2\" needs %3x%4, has %5x%6")
+                                .arg(button->objectName(), button->text())
+                                .arg(needed.width())
+                                .arg(needed.height())
+                                .arg(room.width())
+                                .arg(room.height())));
+    }
+}
+
+void DesktopLookTest::frameCaptionsFit_data()
+{
+    QTest::addColumn<QString>("frame");
+    QTest::newRow("Frame1") << "Frame1";
+    QTest::newRow("Frame2") << "Frame2";
+}
+
+void DesktopLookTest::frameCaptionsFit()
+{
+    QFETCH(QString, frame);
+    auto* box = control<QGroupBox>(qPrintable(frame));
+    const QRect label = groupBoxPart(box, QStyle::SC_GroupBoxLabel);
+    const QRect border = box->rect();
+    const QSize needed = box->fontMetrics().size(Qt::TextSingleLine, box->title());
+    QVERIFY2(border.contains(label) && label.width() >= needed.width() &&
+                 label.height() >= needed.height(),
+             qPrintable(QStringLiteral("\"%1\" needs %2x%3, has %4x%5 at %6 in a frame %7 wide")
+                            .arg(box->title())
+                            .arg(needed.width())
+                            .arg(needed.height())
+                            .arg(label.width())
+                            .arg(label.height())
+                            .arg(label.x())
+                            .arg(border.width())));
+}
+
+void DesktopLookTest::menuCaptionFits()
+{
+    QMenuBar* bar = form_->menuBar();
+    QAction* about = bar->actions().constFirst();
+    const QRect item = bar->actionGeometry(about);
+    const QSize needed = bar->fontMetrics().size(Qt::TextSingleLine, about->text());
+    QVERIFY(bar->rect().contains(item));
+    QVERIFY2(item.width() >= needed.width() && item.height() >= needed.height(),
+             qPrintable(QStringLiteral("needs %1x%2, has %3x%4")
+                            .arg(needed.width())
+                            .arg(needed.height())
+                            .arg(item.width())
+                            .arg(item.height())));
+}
+
+void DesktopLookTest::labelTextsFit_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("Label2: the widest letter") << "Label2"
+                                               << "w";
+    QTest::newRow("Label2 at start") << "Label2"
+                                     << "_";
+    QTest::newRow("Label3: the longer verdict") << "Label3"
+                                                << "Try Again.";
+}
+
+void DesktopLookTest::labelTextsFit()
+{
+    QFETCH(QString, label);
+    QFETCH(QString, text);
+    auto* shownIn = control<QLabel>(qPrintable(label));
+    const QFontMetrics metrics(shownIn->font());
+    const QRect needed = metrics.boundingRect(shownIn->rect(), int(shownIn->alignment()), text);
+    QVERIFY(shownIn->rect().contains(needed));
+    // Its frame does not cut it off either.
+    if (auto* frame = qobject_cast<QGroupBox*>(shownIn->parentWidget())) {
+        const QString shownText = shownIn->text();
+        shownIn->clear();
+        const QRect room = clearInside(frame);
+        shownIn->setText(shownText);
+        QVERIFY(room.contains(needed.translated(shownIn->pos())));
+    }
+}
+
+void DesktopLookTest::everyGlyphStandsInsideItsFrame()
+{
+    // Where the letter's ink falls, from the label's pixels with and without
+    // it, must lie inside the frame's border and clear of its caption.
+    auto* label1 = control<QLabel>("Label1");
+    auto* frame = control<QGroupBox>("Frame1");
+    label1->clear();
+    const QImage empty = shown(label1);
+    const QRect inside =
+        inDevicePixels(clearInside(frame).translated(-label1->pos()) & label1->rect(), label1);
+    for (char letter = 'a'; letter <= 'z'; ++letter) {
+        fakes_.random.values.push_back(valueFor(letter));
+        click("Command1");
+        const QRect ink = differenceBetween(empty, shown(label1));
+        QVERIFY2(!ink.isEmpty(), "no ink");
+        QVERIFY2(inside.contains(ink),
+                 qPrintable(QStringLiteral("%1: ink from %2,%3 to %4,%5, frame's inside from "
+                                           "%6,%7 to %8,%9 (device pixels in Label1)")
+                                .arg(letter)
+                                .arg(ink.left())
+                                .arg(ink.top())
+                                .arg(ink.right())
+                                .arg(ink.bottom())
+                                .arg(inside.left())
+                                .arg(inside.top())
+                                .arg(inside.right())
+                                .arg(inside.bottom())));
+    }
+}
+
+void DesktopLookTest::textsAreReadable_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const char* name : {"Command1", "Command2", "Command28", "Command29", "Frame1", "Frame2",
+                             "Label1", "Label2", "Label3", "about"}) {
+        QTest::newRow(name) << name;
+    }
+}
+
+void DesktopLookTest::textsAreReadable()
+{
+    QFETCH(QString, name);
+    fakes_.random.values.push_back(valueFor('w'));
+    click("Command1");
+    click("Command21"); // W
+    click("Command28");
+
+    QWidget* widget = nullptr;
+    QRect text;
+    if (name == QLatin1String("about")) {
+        widget = form_->menuBar();
+        text = form_->menuBar()->actionGeometry(form_->menuBar()->actions().constFirst());
+    } else if (auto* box = form_->findChild<QGroupBox*>(name)) {
+        widget = box;
+        QStyleOptionGroupBox option;
+        option.initFrom(box);
+        option.text = box->title();
+        option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+        option.textAlignment = box->alignment();
+        text = box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel,
+                                            box);
+    } else {
+        widget = control(qPrintable(name));
+        text = widget->rect();
+        if (auto* button = qobject_cast<QPushButton*>(widget)) {
+            QStyleOptionButton option;
+            option.initFrom(button);
+            text = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+            text = button->fontMetrics().boundingRect(text, Qt::AlignCenter | Qt::TextWordWrap,
+                                                      button->text());
+        } else if (widget->parentWidget() != form_->centralWidget()) {
+            text &= widget->parentWidget()->rect().translated(-widget->pos());
+        }
+    }
+    const QImage image = shown(widget);
+    const double contrast = textContrast(image, inDevicePixels(text, widget));
+    QVERIFY2(contrast >= SystemColours::readableContrast,
+             qPrintable(QStringLiteral("contrast %1 : 1").arg(contrast, 0, 'f', 2)));
+}
+
+void DesktopLookTest::pictureOfATurn()
+{
+    playATurn();
+    const QString folder = setting("GLYPHWISE_LOOK_PICTURES");
+    if (folder.isEmpty()) {
+        QSKIP("no folder for pictures");
+    }
+    QVERIFY(QDir().mkpath(folder));
+    // The window as the X server shows it, menu bar included.
+    const QPixmap picture = form_->screen()->grabWindow(form_->winId());
+    QVERIFY(!picture.isNull());
+    QVERIFY(picture.save(QStringLiteral("%1/%2.png").arg(folder, setting("GLYPHWISE_LOOK_NAME"))));
+}
+
+QTEST_MAIN(DesktopLookTest)
+#include "tst_desktoplook.moc"

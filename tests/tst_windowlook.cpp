@@ -1,0 +1,166 @@
+// The window's own measures of the desktop: its twip-to-pixel scale from the
+// font, its place on a screen, and the readable shade of the chosen letter.
+
+#include "SystemColours.h"
+#include "TwipScale.h"
+#include "WindowPlacement.h"
+
+#include <QFont>
+#include <QFontInfo>
+#include <QTest>
+
+using namespace glyphwise;
+
+class WindowLookTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void designScaleForSmallFonts_data();
+    void designScaleForSmallFonts();
+    void scaleGrowsWithTheFont_data();
+    void scaleGrowsWithTheFont();
+    void scaledControlsStillMeet();
+    void placement_data();
+    void placement();
+    void chosenLetterColour_data();
+    void chosenLetterColour();
+};
+
+namespace {
+
+QFont fontOf(const QString& family, qreal points)
+{
+    QFont font(family);
+    font.setPointSizeF(points);
+    return font;
+}
+
+} // namespace
+
+void WindowLookTest::designScaleForSmallFonts_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<qreal>("points");
+    QTest::newRow("DejaVu Sans 8 pt") << "DejaVu Sans" << 8.0;
+    QTest::newRow("DejaVu Sans 9 pt") << "DejaVu Sans" << 9.0;
+    QTest::newRow("Cantarell 9 pt") << "Cantarell" << 9.0;
+}
+
+void WindowLookTest::designScaleForSmallFonts()
+{
+    QFETCH(QString, family);
+    QFETCH(qreal, points);
+    const QFont font = fontOf(family, points);
+    if (QFontInfo(font).family() != family) {
+        QSKIP("the font is not installed");
+    }
+    const TwipScale scale = TwipScale::forFont(font);
+    QCOMPARE(scale.twipsPerPixel(), 15.0);
+    QCOMPARE(scale.size(8370, 6045), QSize(558, 403));
+    QCOMPARE(scale.rect(5040, 3360, 2415, 495), QRect(336, 224, 161, 33));
+}
+
+void WindowLookTest::scaleGrowsWithTheFont_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::newRow("DejaVu Sans") << "DejaVu Sans";
+    QTest::newRow("Cantarell") << "Cantarell";
+}
+
+void WindowLookTest::scaleGrowsWithTheFont()
+{
+    // Past the design's size the window grows about as fast as the font.
+    QFETCH(QString, family);
+    if (QFontInfo(fontOf(family, 11)).family() != family) {
+        QSKIP("the font is not installed");
+    }
+    double previous = 15.0;
+    for (const qreal points : {11.0, 12.0, 14.0, 18.0}) {
+        const double twipsPerPixel = TwipScale::forFont(fontOf(family, points)).twipsPerPixel();
+        QVERIFY2(twipsPerPixel < previous, qPrintable(QString::number(points)));
+        previous = twipsPerPixel;
+    }
+    const double growth = 15.0 / TwipScale::forFont(fontOf(family, 18)).twipsPerPixel();
+    QVERIFY2(growth > 1.5 && growth < 2.5, qPrintable(QString::number(growth)));
+}
+
+void WindowLookTest::scaledControlsStillMeet()
+{
+    // Two letter buttons 600 twips apart, each 495 wide, keep one gap between
+    // them at any scale, and the rows keep their pitch.
+    for (const double twipsPerPixel : {15.0, 13.1, 11.7, 9.4}) {
+        const TwipScale scale(twipsPerPixel);
+        const QRect first = scale.rect(480, 2880, 495, 495);
+        const QRect second = scale.rect(1080, 2880, 495, 495);
+        const QRect eighth = scale.rect(1080, 3480, 495, 495);
+        QVERIFY(qAbs((second.left() - first.left()) - (eighth.top() - second.top())) <= 1);
+        QVERIFY(second.left() > first.right() + 1);
+        QCOMPARE(scale.rect(0, 0, 8370, 6045).size(), scale.size(8370, 6045));
+    }
+}
+
+void WindowLookTest::placement_data()
+{
+    QTest::addColumn<QRect>("designed");
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QRect>("placed");
+    const QRect window(80, 105, 558, 422);
+    QTest::newRow("fits where designed") << window << QRect(0, 0, 1024, 768) << window;
+    QTest::newRow("640 x 480: moved up")
+        << window << QRect(0, 0, 640, 480) << QRect(80, 58, 558, 422);
+    QTest::newRow("scale 2 of 1280 x 1024")
+        << window << QRect(0, 0, 640, 512) << QRect(80, 90, 558, 422);
+    QTest::newRow("narrow: moved left")
+        << window << QRect(0, 0, 600, 768) << QRect(42, 105, 558, 422);
+    QTest::newRow("panel at the top")
+        << QRect(80, 10, 558, 422) << QRect(0, 32, 1024, 736) << QRect(80, 32, 558, 422);
+    QTest::newRow("larger than the screen")
+        << window << QRect(0, 0, 400, 300) << QRect(0, 0, 558, 422);
+    QTest::newRow("second screen")
+        << QRect(1200, 105, 558, 422) << QRect(1024, 0, 640, 480) << QRect(1106, 58, 558, 422);
+}
+
+void WindowLookTest::placement()
+{
+    QFETCH(QRect, designed);
+    QFETCH(QRect, available);
+    QFETCH(QRect, placed);
+    QCOMPARE(WindowPlacement::within(designed, available), placed);
+}
+
+void WindowLookTest::chosenLetterColour_data()
+{
+    QTest::addColumn<QColor>("background");
+    QTest::addColumn<bool>("pureBlue");
+    QTest::newRow("Qt's light palette") << QColor(202, 202, 202) << true;
+    QTest::newRow("white") << QColor(Qt::white) << true;
+    QTest::newRow("Adwaita-dark") << QColor(53, 53, 53) << false;
+    QTest::newRow("black") << QColor(Qt::black) << false;
+    QTest::newRow("mid grey") << QColor(128, 128, 128) << false;
+    QTest::newRow("dark blue") << QColor(0, 0, 96) << false;
+}
+
+void WindowLookTest::chosenLetterColour()
+{
+    QFETCH(QColor, background);
+    QFETCH(bool, pureBlue);
+    const QColor blue(0, 0, 255);
+    const QColor shown = SystemColours::readableOn(blue, background);
+    QVERIFY2(SystemColours::contrastRatio(shown, background) >= 4.5, qPrintable(shown.name()));
+    QCOMPARE(shown == blue, pureBlue);
+    // Still a blue: the blue channel leads.
+    QVERIFY2((shown.blue() > shown.red() && shown.blue() > shown.green()) || shown == Qt::white ||
+                 shown == Qt::black,
+             qPrintable(shown.name()));
+    if (!pureBlue) {
+        // Nearest: a shade one step nearer pure blue does not read.
+        const bool lighter = shown.red() > 0;
+        const QColor nearer = lighter ? QColor(shown.red() - 1, shown.green() - 1, 255)
+                                      : QColor(0, 0, std::min(255, shown.blue() + 1));
+        QVERIFY2(SystemColours::contrastRatio(nearer, background) < 4.5, qPrintable(shown.name()));
+    }
+}
+
+QTEST_MAIN(WindowLookTest)
+#include "tst_windowlook.moc"
