@@ -1,0 +1,136 @@
+#!/usr/bin/env bash
+# Builds Glyphwise for 64-bit Windows (10 and 11) from Debian's own sources
+# and toolchain: a static Qt for x86_64-w64-mingw32 from the source of
+# Debian's Qt, then glyphwise.exe, one statically linked file, and
+# glyphwise-<version>-windows-x86_64.zip.
+#
+#   scripts/build-windows.sh [--check] [--out DIR]
+#
+# --check then runs the Windows checks under Debian's Wine: the cross-built
+# Qt Test suites, the program itself in Xvfb with a window manager, and a
+# second build in another folder that must give the same zip.
+#
+# The Qt is Debian 13's (6.8, a long-term-support release). On Debian 13 the
+# script builds here; on an older release it runs itself in a fresh Debian 13
+# root through scripts/in-debian.sh, on this repository's committed HEAD.
+# The zip lands in DIR (build-windows/ by default).
+#
+# The Qt is built once and kept in GLYPHWISE_QT_CACHE
+# (/var/cache/glyphwise/qt-windows), in a folder named for its version and a
+# digest of its configure options and compiler; a change of either builds a
+# new one. Installs what is missing with apt-get (through sudo when not root).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+check=0
+out=build-windows
+while [ $# -gt 0 ]; do
+    case "$1" in
+    --check) check=1 ;;
+    --out)
+        [ $# -ge 2 ] || { echo "usage: $0 [--check] [--out DIR]" >&2; exit 2; }
+        out=$2
+        shift
+        ;;
+    *)
+        echo "usage: $0 [--check] [--out DIR]" >&2
+        exit 2
+        ;;
+    esac
+    shift
+done
+
+qt_release=trixie
+qt_cache=${GLYPHWISE_QT_CACHE:-/var/cache/glyphwise/qt-windows}
+sudo=()
+[ "$(id -u)" -ne 0 ] && sudo=(sudo)
+
+# shellcheck disable=SC1091 # the machine's own
+release=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+if [ "$release" != "$qt_release" ]; then
+    echo "Building in a Debian 13 ($qt_release) root, from the committed HEAD"
+    mkdir -p "$out"
+    args=(--out /work/out)
+    [ "$check" = 1 ] && args+=(--check)
+    exec "${sudo[@]}" scripts/in-debian.sh --cache "$qt_cache" --out "$out" "$qt_release" \
+        scripts/build-windows.sh "${args[@]}"
+fi
+
+mingw=x86_64-w64-mingw32
+# Debian's Qt provides the host tools (moc, rcc, uic) of the same version as
+# the source; dpkg-dev unpacks the source.
+build_packages=(cmake ninja-build g++ qt6-base-dev dpkg-dev xz-utils
+    g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev python3 git)
+# Wine, a private X server with a window manager, and what drives and looks
+# at the window.
+check_packages=(wine wine64 fonts-wine xvfb openbox xdotool imagemagick x11-utils)
+wanted=("${build_packages[@]}")
+[ "$check" = 1 ] && wanted+=("${check_packages[@]}")
+missing=()
+for package in "${wanted[@]}"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
+        missing+=("$package")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing ${missing[*]}"
+    "${sudo[@]}" apt-get update -q
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends \
+        -o DPkg::Lock::Timeout=600 "${missing[@]}"
+fi
+
+# The source of the Qt whose host tools are installed, from the mirror that
+# served them; a source entry for that mirror is added when there is none.
+qt_source=qt6-base
+qt_version=$(dpkg-query -W -f='${source:Version}' qt6-base-dev)
+if ! apt-get source --print-uris -q "$qt_source=$qt_version" >/dev/null 2>&1; then
+    # " 500 http://deb.debian.org/debian trixie/main amd64 Packages"
+    read -r mirror suite_component < <(apt-cache policy qt6-base-dev |
+        awk -v v="$qt_version" '$1 == v || $2 == v { found = 1; next }
+            found && $2 ~ /^[a-z]+:\/\// { print $2, $3; exit }')
+    [ -n "${mirror:-}" ] || { echo "No mirror serves qt6-base-dev $qt_version" >&2; exit 1; }
+    echo "Adding deb-src $mirror ${suite_component%%/*} ${suite_component#*/}"
+    echo "deb-src $mirror ${suite_component%%/*} ${suite_component#*/}" |
+        "${sudo[@]}" tee /etc/apt/sources.list.d/glyphwise-qt-source.list >/dev/null
+    "${sudo[@]}" apt-get update -q
+fi
+
+here=$(pwd)
+toolchain=$here/packaging/mingw-w64-x86_64.cmake
+# Only what the program and its tests use: Core, Gui (with its GIF and PNG
+# readers), Widgets, Test and the Windows and offscreen platforms. Debian's
+# source leaves out src/3rdparty/wintab, so there are no tablet events; the
+# libraries Debian builds against its own packages come from Qt's copies.
+qt_options=(-release -static -static-runtime -optimize-size
+    -nomake tests -nomake examples
+    -no-opengl -no-dbus -no-feature-vulkan
+    -no-feature-network -no-feature-sql -no-feature-printsupport
+    -no-feature-concurrent -no-feature-xml
+    -no-feature-tabletevent
+    -qt-zlib -qt-libpng -qt-pcre -qt-harfbuzz -qt-doubleconversion -no-libjpeg -no-freetype)
+compiler=$($mingw-g++-posix --version | head -n 1)
+key=$(printf '%s\n' "$qt_version" "${qt_options[@]}" "$compiler" "$(cat "$toolchain")" |
+    sha256sum | cut -c 1-12)
+qt=$qt_cache/qt-${qt_version}-$key
+
+if [ ! -e "$qt/.glyphwise-complete" ]; then
+    echo "Building Qt $qt_version for $mingw into $qt"
+    "${sudo[@]}" mkdir -p "$qt_cache"
+    "${sudo[@]}" rm -rf "$qt"
+    work=$(mktemp -d /var/tmp/glyphwise-qt.XXXXXX)
+    trap 'rm -rf "$work"' EXIT
+    (cd "$work" && apt-get source -q "$qt_source=$qt_version" >/dev/null)
+    source_dir=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name "$qt_source-*")
+    mkdir "$work/build"
+    (
+        cd "$work/build"
+        "$source_dir/configure" -prefix "$qt" "${qt_options[@]}" -qt-host-path /usr -- \
+            -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+            -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
+        cmake --build . --parallel "$(nproc)"
+        "${sudo[@]}" cmake --install .
+    )
+    "${sudo[@]}" touch "$qt/.glyphwise-complete"
+    rm -rf "$work"
+    trap - EXIT
+fi
+echo "Qt for Windows: $qt"
