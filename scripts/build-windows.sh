@@ -116,6 +116,9 @@ if [ ! -e "$qt/.glyphwise-complete" ]; then
     echo "Building Qt $qt_version for $mingw into $qt"
     "${sudo[@]}" mkdir -p "$qt_cache"
     "${sudo[@]}" rm -rf "$qt"
+    # Qt's own toolchain file names this one, so it goes with the Qt.
+    "${sudo[@]}" mkdir -p "$qt"
+    "${sudo[@]}" cp "$toolchain" "$qt/"
     work=$(mktemp -d /var/tmp/glyphwise-qt.XXXXXX)
     trap 'rm -rf "$work"' EXIT
     (cd "$work" && apt-get source -q "$qt_source=$qt_version" >/dev/null)
@@ -124,7 +127,7 @@ if [ ! -e "$qt/.glyphwise-complete" ]; then
     (
         cd "$work/build"
         "$source_dir/configure" -prefix "$qt" "${qt_options[@]}" -qt-host-path /usr -- \
-            -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+            -G Ninja -DCMAKE_TOOLCHAIN_FILE="$qt/$(basename "$toolchain")" \
             -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
         cmake --build . --parallel "$(nproc)"
         "${sudo[@]}" cmake --install .
