@@ -137,3 +137,56 @@ if [ ! -e "$qt/.glyphwise-complete" ]; then
     trap - EXIT
 fi
 echo "Qt for Windows: $qt"
+
+# The program: one static file, stripped, with no link time in it.
+build=build-windows/build
+version=$(sed -n 's/^ *VERSION \([0-9.]*\)$/\1/p' CMakeLists.txt | head -n 1)
+testing=OFF
+[ "$check" = 1 ] && testing=ON
+"$qt/bin/qt-cmake" -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DBUILD_TESTING=$testing -DCMAKE_EXE_LINKER_FLAGS_RELEASE=-s \
+    -DCMAKE_CROSSCOMPILING_EMULATOR=wine >/dev/null
+cmake --build "$build" --parallel "$(nproc)"
+
+# The zip: the program, its licence, and what the LGPL asks to go with a
+# program linked statically with Qt. Its times are those of the latest
+# changelog entry, as in the Debian package.
+stage=$build/zip
+rm -rf "$stage"
+mkdir -p "$stage/licenses"
+cp "$build/app/glyphwise.exe" "$stage/"
+cp LICENSE "$stage/LICENSE"
+cp /usr/share/common-licenses/LGPL-3 "$stage/licenses/LGPL-3.txt"
+cp /usr/share/common-licenses/GPL-3 "$stage/licenses/GPL-3.txt"
+runtime_package=$(dpkg -S "$(realpath "$($mingw-g++-posix -print-file-name=libstdc++.a)")" | cut -d: -f1)
+for package in qt6-base-dev mingw-w64-x86-64-dev "$runtime_package"; do
+    cp -L "/usr/share/doc/$package/copyright" "$stage/licenses/$package.copyright.txt"
+done
+commit=$(git rev-parse HEAD 2>/dev/null || echo "the release $version")
+homepage=$(sed -n 's/^ *HOMEPAGE_URL "\(.*\)"$/\1/p' CMakeLists.txt)
+sed -e "s|@VERSION@|$version|g" -e "s|@QT_VERSION@|$qt_version|g" -e "s|@COMMIT@|$commit|g" \
+    -e "s|@HOMEPAGE@|$homepage|g" -e "s|@QT_OPTIONS@|${qt_options[*]}|g" \
+    packaging/windows-notice.txt.in | sed 's/$/\r/' >"$stage/NOTICE.txt"
+epoch=${SOURCE_DATE_EPOCH:-$(date --utc --date="$(sed -n 's/^ -- .*  //p' packaging/changelog | head -n 1)" +%s)}
+mkdir -p "$out"
+zip=$out/glyphwise-$version-windows-x86_64.zip
+python3 packaging/make_zip.py "$zip" "$stage" "$epoch"
+echo "Windows program: $zip"
+sha256sum "$zip"
+
+[ "$check" = 1 ] || exit 0
+
+# The cross-built suites and the program under Wine, then a second build in
+# another folder, which must give the same zip.
+bash tests/check_windows_suites.sh "$build"
+bash tests/check_windows_program.sh "$stage/glyphwise.exe" "$build/tests/wine_probe.exe" "$out/wine"
+again=$(mktemp -d /var/tmp/glyphwise-again.XXXXXX)
+git clone --quiet --no-hardlinks . "$again/glyphwise"
+GLYPHWISE_QT_CACHE=$qt_cache "$again/glyphwise/scripts/build-windows.sh" --out "$again/out" >"$again/log" 2>&1 ||
+    { cat "$again/log" >&2; exit 1; }
+if ! cmp "$zip" "$again/out/$(basename "$zip")"; then
+    echo "FAIL: a second build in another folder gave another zip" >&2
+    exit 1
+fi
+echo "A second build in another folder gave the same zip, to the byte"
+rm -rf "$again"

@@ -84,6 +84,9 @@ if [ "${GLYPHWISE_FRESH_ROOT:-}" = 1 ] || [ ! -e "$base/.glyphwise-complete" ]; 
         "deb $security_mirror $release-security main"
     touch "$base/.glyphwise-complete"
 fi
+# Runs only read the base root: they share it, and only making it anew waits
+# for them all to end.
+flock --shared 9
 
 run=$(mktemp -d /var/tmp/glyphwise-$release.XXXXXX)
 cleanup() {
