@@ -27,9 +27,9 @@ out=build-windows
 while [ $# -gt 0 ]; do
     case "$1" in
     --check) check=1 ;;
-    --out)
+    --out | --qt-cache)
         [ $# -ge 2 ] || { echo "usage: $0 [--check] [--out DIR]" >&2; exit 2; }
-        out=$2
+        if [ "$1" = --out ]; then out=$2; else GLYPHWISE_QT_CACHE=$2; fi
         shift
         ;;
     *)
@@ -50,20 +50,22 @@ release=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
 if [ "$release" != "$qt_release" ]; then
     echo "Building in a Debian 13 ($qt_release) root, from the committed HEAD"
     mkdir -p "$out"
-    args=(--out /work/out)
+    args=(--out /work/out --qt-cache "$qt_cache")
     [ "$check" = 1 ] && args+=(--check)
     exec "${sudo[@]}" scripts/in-debian.sh --cache "$qt_cache" --out "$out" "$qt_release" \
         scripts/build-windows.sh "${args[@]}"
 fi
 
 mingw=x86_64-w64-mingw32
+# Qt's tools want a UTF-8 locale; a bare root has none.
+[ "$(locale charmap 2>/dev/null)" = UTF-8 ] || export LC_ALL=C.UTF-8
 # Debian's Qt provides the host tools (moc, rcc, uic) of the same version as
 # the source; dpkg-dev unpacks the source.
 build_packages=(cmake ninja-build g++ qt6-base-dev dpkg-dev xz-utils
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev python3 git)
 # Wine, a private X server with a window manager, and what drives and looks
 # at the window.
-check_packages=(wine wine64 fonts-wine xvfb openbox xdotool imagemagick x11-utils)
+check_packages=(wine wine64 fonts-wine xvfb openbox xdotool wmctrl imagemagick)
 wanted=("${build_packages[@]}")
 [ "$check" = 1 ] && wanted+=("${check_packages[@]}")
 missing=()
@@ -143,9 +145,11 @@ build=build-windows/build
 version=$(sed -n 's/^ *VERSION \([0-9.]*\)$/\1/p' CMakeLists.txt | head -n 1)
 testing=OFF
 [ "$check" = 1 ] && testing=ON
+# Debian's Qt leaves its plugins out of find_package; a static program must
+# link in the ones it uses (the Windows platform, GIF; offscreen for tests).
 "$qt/bin/qt-cmake" -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DBUILD_TESTING=$testing -DCMAKE_EXE_LINKER_FLAGS_RELEASE=-s \
-    -DCMAKE_CROSSCOMPILING_EMULATOR=wine >/dev/null
+    -DQT_SKIP_AUTO_PLUGIN_INCLUSION=OFF -DCMAKE_CROSSCOMPILING_EMULATOR=wine >/dev/null
 cmake --build "$build" --parallel "$(nproc)"
 
 # The zip: the program, its licence, and what the LGPL asks to go with a
@@ -154,7 +158,7 @@ cmake --build "$build" --parallel "$(nproc)"
 stage=$build/zip
 rm -rf "$stage"
 mkdir -p "$stage/licenses"
-cp "$build/app/glyphwise.exe" "$stage/"
+cp "$build/glyphwise.exe" "$stage/"
 cp LICENSE "$stage/LICENSE"
 cp /usr/share/common-licenses/LGPL-3 "$stage/licenses/LGPL-3.txt"
 cp /usr/share/common-licenses/GPL-3 "$stage/licenses/GPL-3.txt"
@@ -179,10 +183,10 @@ sha256sum "$zip"
 # The cross-built suites and the program under Wine, then a second build in
 # another folder, which must give the same zip.
 bash tests/check_windows_suites.sh "$build"
-bash tests/check_windows_program.sh "$stage/glyphwise.exe" "$build/tests/wine_probe.exe" "$out/wine"
+bash tests/check_windows_program.sh "$stage/glyphwise.exe" "$build/wine_probe.exe" "$out/wine"
 again=$(mktemp -d /var/tmp/glyphwise-again.XXXXXX)
 git clone --quiet --no-hardlinks . "$again/glyphwise"
-GLYPHWISE_QT_CACHE=$qt_cache "$again/glyphwise/scripts/build-windows.sh" --out "$again/out" >"$again/log" 2>&1 ||
+"$again/glyphwise/scripts/build-windows.sh" --qt-cache "$qt_cache" --out "$again/out" >"$again/log" 2>&1 ||
     { cat "$again/log" >&2; exit 1; }
 if ! cmp "$zip" "$again/out/$(basename "$zip")"; then
     echo "FAIL: a second build in another folder gave another zip" >&2

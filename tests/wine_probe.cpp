@@ -12,11 +12,11 @@
 //   wine_probe clipboard             the clipboard's text
 //
 // Prints "key: value" lines; exits 1 with the reason on stderr.
-#include <windows.h>
-
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include <windows.h>
 
 namespace {
 
@@ -65,6 +65,11 @@ int window(const std::wstring& title)
     HWND window = waitForWindow(title, true);
     if (window == nullptr)
         return fail("no window \"" + utf8(title) + "\"");
+    // The program shows the window, and gives it its icons, a moment after
+    // making it.
+    for (int tries = 0; tries < 50 && !IsWindowVisible(window); ++tries)
+        Sleep(100);
+    Sleep(500);
     RECT client{};
     GetClientRect(window, &client);
     POINT origin{0, 0};
@@ -78,6 +83,7 @@ int window(const std::wstring& title)
     const auto small = reinterpret_cast<HICON>(SendMessageW(window, WM_GETICON, ICON_SMALL, 0));
     const auto big = reinterpret_cast<HICON>(SendMessageW(window, WM_GETICON, ICON_BIG, 0));
     std::printf("icon_small: %s\nicon_big: %s\n", iconSize(small).c_str(), iconSize(big).c_str());
+    std::printf("icon_handles: %s %s\n", small ? "small" : "-", big ? "big" : "-");
     return 0;
 }
 
@@ -114,7 +120,8 @@ int version(const std::wstring& file)
                 unsigned(LOWORD(fixed->dwFileVersionMS)), unsigned(HIWORD(fixed->dwFileVersionLS)),
                 unsigned(LOWORD(fixed->dwFileVersionLS)));
     std::printf("product_version: %u.%u.%u.%u\n", unsigned(HIWORD(fixed->dwProductVersionMS)),
-                unsigned(LOWORD(fixed->dwProductVersionMS)), unsigned(HIWORD(fixed->dwProductVersionLS)),
+                unsigned(LOWORD(fixed->dwProductVersionMS)),
+                unsigned(HIWORD(fixed->dwProductVersionLS)),
                 unsigned(LOWORD(fixed->dwProductVersionLS)));
 
     WORD* translations = nullptr;
@@ -132,7 +139,8 @@ int version(const std::wstring& file)
 }
 
 #pragma pack(push, 2)
-struct GroupIconEntry {
+struct GroupIconEntry
+{
     BYTE width;
     BYTE height;
     BYTE colours;
@@ -193,7 +201,7 @@ int font(const std::wstring& face)
     HDC screen = GetDC(nullptr);
     EnumFontFamiliesExW(screen, &wanted, noteFontKind, reinterpret_cast<LPARAM>(&kind), 0);
     ReleaseDC(nullptr, screen);
-    const char* name = kind == ~DWORD(0)          ? "missing"
+    const char* name = kind == ~DWORD(0)            ? "missing"
                        : (kind & TRUETYPE_FONTTYPE) ? "truetype"
                        : (kind & RASTER_FONTTYPE)   ? "raster"
                                                     : "vector";

@@ -27,6 +27,9 @@ wm_pid=$!
 export WINEPREFIX=$wine_dir/prefix WINEDEBUG=-all
 # No Gecko or Mono: the program needs neither, and Wine would ask to fetch them.
 export WINEDLLOVERRIDES="mscoree,mshtml="
-wineboot --init >"$wine_dir/wineboot.log" 2>&1
-wineserver --wait
+# One Wine server and Wine's own services for the whole session, started
+# here with no pipe of the checks open: services that a check's command
+# started would hold its output open after it ended.
+wineserver --persistent --foreground </dev/null >/dev/null 2>&1 &
+wineboot --init </dev/null >"$wine_dir/wineboot.log" 2>&1
 cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
