@@ -71,22 +71,24 @@ if ! command -v mmdebstrap >/dev/null; then
 fi
 
 mkdir -p "$roots" "$apt_cache/partial"
+# Runs only read the base root, so they share it; making it (anew) waits for
+# every run on it to end, and runs wait for it to be made.
 exec 9>"$roots/$release.lock"
-flock 9
-
+flock --shared 9
 # The base root counts only once mmdebstrap has finished it.
 if [ "${GLYPHWISE_FRESH_ROOT:-}" = 1 ] || [ ! -e "$base/.glyphwise-complete" ]; then
-    rm -rf "$base"
-    echo "Making a $release root in $base"
-    mmdebstrap --variant=minbase --quiet "$release" "$base" \
-        "deb $mirror $release main" \
-        "deb $mirror $release-updates main" \
-        "deb $security_mirror $release-security main"
-    touch "$base/.glyphwise-complete"
+    flock 9
+    if [ "${GLYPHWISE_FRESH_ROOT:-}" = 1 ] || [ ! -e "$base/.glyphwise-complete" ]; then
+        rm -rf "$base"
+        echo "Making a $release root in $base"
+        mmdebstrap --variant=minbase --quiet "$release" "$base" \
+            "deb $mirror $release main" \
+            "deb $mirror $release-updates main" \
+            "deb $security_mirror $release-security main"
+        touch "$base/.glyphwise-complete"
+    fi
+    flock --shared 9
 fi
-# Runs only read the base root: they share it, and only making it anew waits
-# for them all to end.
-flock --shared 9
 
 run=$(mktemp -d /var/tmp/glyphwise-$release.XXXXXX)
 cleanup() {
