@@ -4,7 +4,7 @@
 # Debian's Qt, then glyphwise.exe, one statically linked file, and
 # glyphwise-<version>-windows-x86_64.zip.
 #
-#   scripts/build-windows.sh [--check] [--out DIR]
+#   scripts/build-windows.sh [--check] [--out DIR] [--qt-cache DIR]
 #
 # --check then runs the Windows checks under Debian's Wine: the cross-built
 # Qt Test suites, the program itself in Xvfb with a window manager, and a
@@ -15,7 +15,7 @@
 # root through scripts/in-debian.sh, on this repository's committed HEAD.
 # The zip lands in DIR (build-windows/ by default).
 #
-# The Qt is built once and kept in GLYPHWISE_QT_CACHE
+# The Qt is built once and kept in --qt-cache DIR, or GLYPHWISE_QT_CACHE
 # (/var/cache/glyphwise/qt-windows), in a folder named for its version and a
 # digest of its configure options and compiler; a change of either builds a
 # new one. Installs what is missing with apt-get (through sudo when not root).
@@ -23,17 +23,17 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 check=0
-out=build-windows
+out="build-windows"
 while [ $# -gt 0 ]; do
     case "$1" in
     --check) check=1 ;;
     --out | --qt-cache)
-        [ $# -ge 2 ] || { echo "usage: $0 [--check] [--out DIR]" >&2; exit 2; }
+        [ $# -ge 2 ] || { echo "usage: $0 [--check] [--out DIR] [--qt-cache DIR]" >&2; exit 2; }
         if [ "$1" = --out ]; then out=$2; else GLYPHWISE_QT_CACHE=$2; fi
         shift
         ;;
     *)
-        echo "usage: $0 [--check] [--out DIR]" >&2
+        echo "usage: $0 [--check] [--out DIR] [--qt-cache DIR]" >&2
         exit 2
         ;;
     esac
@@ -141,7 +141,7 @@ fi
 echo "Qt for Windows: $qt"
 
 # The program: one static file, stripped, with no link time in it.
-build=build-windows/build
+build="build-windows/build"
 version=$(sed -n 's/^ *VERSION \([0-9.]*\)$/\1/p' CMakeLists.txt | head -n 1)
 testing=OFF
 [ "$check" = 1 ] && testing=ON

@@ -106,7 +106,7 @@ class Window:
 
 
 def trim(rows):
-    rows = [r for r in rows]
+    rows = list(rows)
     while rows and "#" not in rows[0]:
         rows.pop(0)
     while rows and "#" not in rows[-1]:

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the Windows checks: a private X server with a window manager
 # (Openbox) and a fresh Wine prefix that holds Wine's own fonts, as a
 # Windows system holds its own; everything goes on exit. Exports DISPLAY,
