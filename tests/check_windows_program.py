@@ -280,7 +280,7 @@ def check_about(window, menu_bar, pictures):
           "\"Glyphwise was written in Quillform by Orvandel.\"")
     run("xdotool", "key", "Return")
     probe("gone", "About Glyphwise.")
-    print("OK closes it")
+    print("Return on its OK button closes it")
 
 
 def main():
