@@ -4,14 +4,18 @@
 #
 #   ./dev.sh start    install, build and start the program
 #   ./dev.sh test     install, build and run every test
+#   ./dev.sh windows  build the Windows program, build-windows/glyphwise-*-windows-x86_64.zip
+#   ./dev.sh windows-test  the same, then check it under Wine
 set -euo pipefail
 cd "$(dirname "$0")"
 
 mode=${1:-start}
 case "$mode" in
 start | test) ;;
+windows) exec scripts/build-windows.sh ;;
+windows-test) exec scripts/build-windows.sh --check ;;
 *)
-    echo "usage: $0 [start|test]" >&2
+    echo "usage: $0 [start|test|windows|windows-test]" >&2
     exit 2
     ;;
 esac

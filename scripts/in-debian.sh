@@ -2,11 +2,14 @@
 # Runs a command on another Debian release: in a fresh root of that release,
 # on a clean clone of this repository's committed HEAD.
 #
-#   sudo scripts/in-debian.sh [--copy FILE]... [--out DIR] RELEASE COMMAND...
+#   sudo scripts/in-debian.sh [--copy FILE]... [--out DIR] [--cache DIR]... RELEASE COMMAND...
 #   sudo scripts/in-debian.sh trixie ./dev.sh test
 #
 # --copy puts FILE into /work inside the root, for the command to use; what
-# the command leaves in /work/out is copied to DIR at its end.
+# the command leaves in /work/out is copied to DIR at its end. --cache DIR
+# (made when missing) shows this machine's DIR at the same path inside the
+# root, for what a command keeps from one run to the next, such as a library
+# it builds once.
 # The command runs as root in /work/glyphwise inside the root, with nothing of
 # this machine's environment but CI and TERM: no locale, as in a minimal
 # container. The base root is made once with Debian's mmdebstrap (the minbase
@@ -27,6 +30,7 @@ usage() {
 }
 copies=()
 out=
+caches=()
 while [ $# -gt 0 ]; do
     case "$1" in
     --copy)
@@ -37,6 +41,11 @@ while [ $# -gt 0 ]; do
     --out)
         [ $# -ge 2 ] || usage
         out=$(realpath -m "$2")
+        shift 2
+        ;;
+    --cache)
+        [ $# -ge 2 ] || usage
+        caches+=("$(realpath -m "$2")")
         shift 2
         ;;
     *) break ;;
@@ -62,18 +71,23 @@ if ! command -v mmdebstrap >/dev/null; then
 fi
 
 mkdir -p "$roots" "$apt_cache/partial"
+# Runs only read the base root, so they share it; making it (anew) waits for
+# every run on it to end, and runs wait for it to be made.
 exec 9>"$roots/$release.lock"
-flock 9
-
+flock --shared 9
 # The base root counts only once mmdebstrap has finished it.
 if [ "${GLYPHWISE_FRESH_ROOT:-}" = 1 ] || [ ! -e "$base/.glyphwise-complete" ]; then
-    rm -rf "$base"
-    echo "Making a $release root in $base"
-    mmdebstrap --variant=minbase --quiet "$release" "$base" \
-        "deb $mirror $release main" \
-        "deb $mirror $release-updates main" \
-        "deb $security_mirror $release-security main"
-    touch "$base/.glyphwise-complete"
+    flock 9
+    if [ "${GLYPHWISE_FRESH_ROOT:-}" = 1 ] || [ ! -e "$base/.glyphwise-complete" ]; then
+        rm -rf "$base"
+        echo "Making a $release root in $base"
+        mmdebstrap --variant=minbase --quiet "$release" "$base" \
+            "deb $mirror $release main" \
+            "deb $mirror $release-updates main" \
+            "deb $security_mirror $release-security main"
+        touch "$base/.glyphwise-complete"
+    fi
+    flock --shared 9
 fi
 
 run=$(mktemp -d /var/tmp/glyphwise-$release.XXXXXX)
@@ -85,14 +99,15 @@ mkdir "$run/upper" "$run/work" "$run/root"
 git clone --quiet --no-hardlinks "$repo" "$run/clone"
 mkdir "$run/out"
 [ ${#copies[@]} -eq 0 ] || cp "${copies[@]}" "$run/"
+[ ${#caches[@]} -eq 0 ] || mkdir -p "${caches[@]}"
 
 # A private mount and process namespace: the overlay, /proc, /dev and the
 # bind mounts go when it ends, and so does whatever the command started.
 status=
 # shellcheck disable=SC2016 # expanded by the inner shell
 unshare --mount --pid --fork --kill-child bash -euo pipefail -c '
-    run=$1 base=$2 apt_cache=$3
-    shift 3
+    run=$1 base=$2 apt_cache=$3 caches=$4
+    shift 4
     root=$run/root
     mount --make-rprivate /
     mount -t overlay overlay -o "lowerdir=$base,upperdir=$run/upper,workdir=$run/work" "$root"
@@ -110,6 +125,11 @@ unshare --mount --pid --fork --kill-child bash -euo pipefail -c '
     ln -s /proc/self/fd "$root/dev/fd"
     mount -t tmpfs -o mode=1777 tmpfs "$root/tmp"
     mount --bind "$apt_cache" "$root/var/cache/apt/archives"
+    while IFS= read -r cache; do
+        [ -n "$cache" ] || continue
+        mkdir -p "$root$cache"
+        mount --bind "$cache" "$root$cache"
+    done <<<"$caches"
     cp -L /etc/resolv.conf "$root/etc/resolv.conf"
     mkdir -p "$root/work"
     mv "$run/clone" "$root/work/glyphwise"
@@ -120,7 +140,7 @@ unshare --mount --pid --fork --kill-child bash -euo pipefail -c '
         PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
         HOME=/root TERM="${TERM:-dumb}" ${CI:+CI=$CI} \
         /bin/sh -c "cd /work/glyphwise && exec \"\$@\"" sh "$@"
-' sh "$run" "$base" "$apt_cache" "$@" || status=$?
+' sh "$run" "$base" "$apt_cache" "$(printf '%s\n' "${caches[@]}")" "$@" || status=$?
 if [ -n "$out" ] && [ -n "$(ls -A "$run/out")" ]; then
     mkdir -p "$out"
     cp -r "$run/out/." "$out/"

@@ -387,6 +387,12 @@ void Form1Test::longCaptionsWrapInsideTheirButtons()
     const QRect needed =
         metrics.boundingRect(room, Qt::AlignCenter | Qt::TextWordWrap, button->text());
     QVERIFY2(room.contains(needed), "the caption does not fit its button");
+#ifdef Q_OS_WIN
+    // Windows' default dialog font is narrower: there Command1's caption fits on one line.
+    if (metrics.horizontalAdvance(button->text()) <= room.width()) {
+        minimumLines = 1;
+    }
+#endif
     QVERIFY(needed.height() >= minimumLines * metrics.height());
 
     // The caption is painted: the button's picture differs from a blank one.

@@ -1,0 +1,196 @@
+#!/usr/bin/env bash
+# Builds Glyphwise for 64-bit Windows (10 and 11) from Debian's own sources
+# and toolchain: a static Qt for x86_64-w64-mingw32 from the source of
+# Debian's Qt, then glyphwise.exe, one statically linked file, and
+# glyphwise-<version>-windows-x86_64.zip.
+#
+#   scripts/build-windows.sh [--check] [--out DIR] [--qt-cache DIR]
+#
+# --check then runs the Windows checks under Debian's Wine: the cross-built
+# Qt Test suites, the program itself in Xvfb with a window manager, and a
+# second build in another folder that must give the same zip.
+#
+# The Qt is Debian 13's (6.8, a long-term-support release). On Debian 13 the
+# script builds here; on an older release it runs itself in a fresh Debian 13
+# root through scripts/in-debian.sh, on this repository's committed HEAD.
+# The zip lands in DIR (build-windows/ by default).
+#
+# The Qt is built once and kept in --qt-cache DIR, or GLYPHWISE_QT_CACHE
+# (/var/cache/glyphwise/qt-windows), in a folder named for its version and a
+# digest of its configure options and compiler; a change of either builds a
+# new one. Installs what is missing with apt-get (through sudo when not root).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+check=0
+out="build-windows"
+while [ $# -gt 0 ]; do
+    case "$1" in
+    --check) check=1 ;;
+    --out | --qt-cache)
+        [ $# -ge 2 ] || { echo "usage: $0 [--check] [--out DIR] [--qt-cache DIR]" >&2; exit 2; }
+        if [ "$1" = --out ]; then out=$2; else GLYPHWISE_QT_CACHE=$2; fi
+        shift
+        ;;
+    *)
+        echo "usage: $0 [--check] [--out DIR] [--qt-cache DIR]" >&2
+        exit 2
+        ;;
+    esac
+    shift
+done
+
+qt_release=trixie
+qt_cache=${GLYPHWISE_QT_CACHE:-/var/cache/glyphwise/qt-windows}
+sudo=()
+[ "$(id -u)" -ne 0 ] && sudo=(sudo)
+
+# shellcheck disable=SC1091 # the machine's own
+release=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+if [ "$release" != "$qt_release" ]; then
+    echo "Building in a Debian 13 ($qt_release) root, from the committed HEAD"
+    mkdir -p "$out"
+    args=(--out /work/out --qt-cache "$qt_cache")
+    [ "$check" = 1 ] && args+=(--check)
+    exec "${sudo[@]}" scripts/in-debian.sh --cache "$qt_cache" --out "$out" "$qt_release" \
+        scripts/build-windows.sh "${args[@]}"
+fi
+
+mingw=x86_64-w64-mingw32
+# Qt's tools want a UTF-8 locale; a bare root has none.
+[ "$(locale charmap 2>/dev/null)" = UTF-8 ] || export LC_ALL=C.UTF-8
+# Debian's Qt provides the host tools (moc, rcc, uic) of the same version as
+# the source; dpkg-dev unpacks the source.
+build_packages=(cmake ninja-build g++ qt6-base-dev dpkg-dev xz-utils
+    g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev python3 git)
+# Wine, a private X server with a window manager, and what drives and looks
+# at the window.
+check_packages=(wine wine64 fonts-wine xvfb openbox xdotool wmctrl imagemagick)
+wanted=("${build_packages[@]}")
+[ "$check" = 1 ] && wanted+=("${check_packages[@]}")
+missing=()
+for package in "${wanted[@]}"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
+        missing+=("$package")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing ${missing[*]}"
+    "${sudo[@]}" apt-get update -q
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends \
+        -o DPkg::Lock::Timeout=600 "${missing[@]}"
+fi
+
+# The source of the Qt whose host tools are installed, from the mirror that
+# served them; a source entry for that mirror is added when there is none.
+qt_source=qt6-base
+qt_version=$(dpkg-query -W -f='${source:Version}' qt6-base-dev)
+if ! apt-get source --print-uris -q "$qt_source=$qt_version" >/dev/null 2>&1; then
+    # " 500 http://deb.debian.org/debian trixie/main amd64 Packages"
+    read -r mirror suite_component < <(apt-cache policy qt6-base-dev |
+        awk -v v="$qt_version" '$1 == v || $2 == v { found = 1; next }
+            found && $2 ~ /^[a-z]+:\/\// { print $2, $3; exit }')
+    [ -n "${mirror:-}" ] || { echo "No mirror serves qt6-base-dev $qt_version" >&2; exit 1; }
+    echo "Adding deb-src $mirror ${suite_component%%/*} ${suite_component#*/}"
+    echo "deb-src $mirror ${suite_component%%/*} ${suite_component#*/}" |
+        "${sudo[@]}" tee /etc/apt/sources.list.d/glyphwise-qt-source.list >/dev/null
+    "${sudo[@]}" apt-get update -q
+fi
+
+here=$(pwd)
+toolchain=$here/packaging/mingw-w64-x86_64.cmake
+# Only what the program and its tests use: Core, Gui (with its GIF and PNG
+# readers), Widgets, Test and the Windows and offscreen platforms. Debian's
+# source leaves out src/3rdparty/wintab, so there are no tablet events; the
+# libraries Debian builds against its own packages come from Qt's copies.
+qt_options=(-release -static -static-runtime -optimize-size
+    -nomake tests -nomake examples
+    -no-opengl -no-dbus -no-feature-vulkan
+    -no-feature-network -no-feature-sql -no-feature-printsupport
+    -no-feature-concurrent -no-feature-xml
+    -no-feature-tabletevent
+    -qt-zlib -qt-libpng -qt-pcre -qt-harfbuzz -qt-doubleconversion -no-libjpeg -no-freetype)
+compiler=$($mingw-g++-posix --version | head -n 1)
+key=$(printf '%s\n' "$qt_version" "${qt_options[@]}" "$compiler" "$(cat "$toolchain")" |
+    sha256sum | cut -c 1-12)
+qt=$qt_cache/qt-${qt_version}-$key
+
+if [ ! -e "$qt/.glyphwise-complete" ]; then
+    echo "Building Qt $qt_version for $mingw into $qt"
+    "${sudo[@]}" mkdir -p "$qt_cache"
+    "${sudo[@]}" rm -rf "$qt"
+    # Qt's own toolchain file names this one, so it goes with the Qt.
+    "${sudo[@]}" mkdir -p "$qt"
+    "${sudo[@]}" cp "$toolchain" "$qt/"
+    work=$(mktemp -d /var/tmp/glyphwise-qt.XXXXXX)
+    trap 'rm -rf "$work"' EXIT
+    (cd "$work" && apt-get source -q "$qt_source=$qt_version" >/dev/null)
+    source_dir=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name "$qt_source-*")
+    mkdir "$work/build"
+    (
+        cd "$work/build"
+        "$source_dir/configure" -prefix "$qt" "${qt_options[@]}" -qt-host-path /usr -- \
+            -G Ninja -DCMAKE_TOOLCHAIN_FILE="$qt/$(basename "$toolchain")" \
+            -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
+        cmake --build . --parallel "$(nproc)"
+        "${sudo[@]}" cmake --install .
+    )
+    "${sudo[@]}" touch "$qt/.glyphwise-complete"
+    rm -rf "$work"
+    trap - EXIT
+fi
+echo "Qt for Windows: $qt"
+
+# The program: one static file, stripped, with no link time in it.
+build="build-windows/build"
+version=$(sed -n 's/^ *VERSION \([0-9.]*\)$/\1/p' CMakeLists.txt | head -n 1)
+testing=OFF
+[ "$check" = 1 ] && testing=ON
+# Debian's Qt leaves its plugins out of find_package; a static program must
+# link in the ones it uses (the Windows platform, GIF; offscreen for tests).
+"$qt/bin/qt-cmake" -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DBUILD_TESTING=$testing -DCMAKE_EXE_LINKER_FLAGS_RELEASE=-s \
+    -DQT_SKIP_AUTO_PLUGIN_INCLUSION=OFF -DCMAKE_CROSSCOMPILING_EMULATOR=wine >/dev/null
+cmake --build "$build" --parallel "$(nproc)"
+
+# The zip: the program, its licence, and what the LGPL asks to go with a
+# program linked statically with Qt. Its times are those of the latest
+# changelog entry, as in the Debian package.
+stage=$build/zip
+rm -rf "$stage"
+mkdir -p "$stage/licenses"
+cp "$build/glyphwise.exe" "$stage/"
+cp LICENSE "$stage/LICENSE"
+cp /usr/share/common-licenses/LGPL-3 "$stage/licenses/LGPL-3.txt"
+cp /usr/share/common-licenses/GPL-3 "$stage/licenses/GPL-3.txt"
+runtime_package=$(dpkg -S "$(realpath "$($mingw-g++-posix -print-file-name=libstdc++.a)")" | cut -d: -f1)
+for package in qt6-base-dev mingw-w64-x86-64-dev "$runtime_package"; do
+    cp -L "/usr/share/doc/$package/copyright" "$stage/licenses/$package.copyright.txt"
+done
+commit=$(git rev-parse HEAD 2>/dev/null || echo "the release $version")
+homepage=$(sed -n 's/^ *HOMEPAGE_URL "\(.*\)"$/\1/p' CMakeLists.txt)
+sed -e "s|@VERSION@|$version|g" -e "s|@QT_VERSION@|$qt_version|g" -e "s|@COMMIT@|$commit|g" \
+    -e "s|@HOMEPAGE@|$homepage|g" -e "s|@QT_OPTIONS@|${qt_options[*]}|g" \
+    packaging/windows-notice.txt.in | sed 's/$/\r/' >"$stage/NOTICE.txt"
+epoch=${SOURCE_DATE_EPOCH:-$(date --utc --date="$(sed -n 's/^ -- .*  //p' packaging/changelog | head -n 1)" +%s)}
+mkdir -p "$out"
+zip=$out/glyphwise-$version-windows-x86_64.zip
+python3 packaging/make_zip.py "$zip" "$stage" "$epoch"
+echo "Windows program: $zip"
+sha256sum "$zip"
+
+[ "$check" = 1 ] || exit 0
+
+# The cross-built suites and the program under Wine, then a second build in
+# another folder, which must give the same zip.
+bash tests/check_windows_suites.sh "$build"
+bash tests/check_windows_program.sh "$stage/glyphwise.exe" "$build/wine_probe.exe" "$out/wine"
+again=$(mktemp -d /var/tmp/glyphwise-again.XXXXXX)
+git clone --quiet --no-hardlinks . "$again/glyphwise"
+"$again/glyphwise/scripts/build-windows.sh" --qt-cache "$qt_cache" --out "$again/out" >"$again/log" 2>&1 ||
+    { cat "$again/log" >&2; exit 1; }
+if ! cmp "$zip" "$again/out/$(basename "$zip")"; then
+    echo "FAIL: a second build in another folder gave another zip" >&2
+    exit 1
+fi
+echo "A second build in another folder gave the same zip, to the byte"
+rm -rf "$again"
