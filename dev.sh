@@ -40,23 +40,14 @@ test_packages=(xvfb xdotool libx11-dev imagemagick weston
 wanted=("${build_packages[@]}")
 [ "$mode" = test ] && wanted+=("${test_packages[@]}")
 
-sudo=()
-[ "$(id -u)" -ne 0 ] && sudo=(sudo)
-missing=()
-for package in "${wanted[@]}"; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
-        missing+=("$package")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "Installing ${missing[*]}"
-    "${sudo[@]}" apt-get update -q
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
+scripts/install-packages.sh "${wanted[@]}"
 
 # Noto Sans, KDE's font, for the desktop checks alone, out of fontconfig's
 # way: installed, it would become Qt's default font for every other test.
 noto=.test-fonts/noto
 if [ "$mode" = test ] && [ ! -f "$noto/NotoSans-Regular.ttf" ]; then
+    sudo=()
+    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
     fetched=$(mktemp -d)
     (cd "$fetched" && apt-get download -q fonts-noto-core >/dev/null 2>&1) ||
         { "${sudo[@]}" apt-get update -q && (cd "$fetched" && apt-get download -q fonts-noto-core); }

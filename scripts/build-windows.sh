@@ -68,17 +68,7 @@ build_packages=(cmake ninja-build g++ qt6-base-dev dpkg-dev xz-utils
 check_packages=(wine wine64 fonts-wine xvfb openbox xdotool wmctrl imagemagick)
 wanted=("${build_packages[@]}")
 [ "$check" = 1 ] && wanted+=("${check_packages[@]}")
-missing=()
-for package in "${wanted[@]}"; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
-        missing+=("$package")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "Installing ${missing[*]}"
-    "${sudo[@]}" apt-get update -q
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends \
-        -o DPkg::Lock::Timeout=600 "${missing[@]}"
-fi
+scripts/install-packages.sh "${wanted[@]}"
 
 # The source of the Qt whose host tools are installed, from the mirror that
 # served them; a source entry for that mirror is added when there is none.

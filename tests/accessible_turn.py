@@ -24,6 +24,8 @@ import time
 import pyatspi
 from gi.repository import GLib
 
+from checking import Failure, run_check
+
 BUTTON_CAPTIONS = (
     ["Press to for a new letter."]
     + list(string.ascii_uppercase)
@@ -39,10 +41,6 @@ ACTION_ANSWER_SECONDS = 0.5
 GLYPH_NAME = "Tengwar glyph to read"
 NEW_LETTER = "New letter shown."
 VERDICTS = ("Yes!", "Try Again.")
-
-
-class Failure(Exception):
-    pass
 
 
 def take_events():
@@ -307,8 +305,4 @@ def main():
 
 
 if __name__ == "__main__":
-    try:
-        main()
-    except Failure as failure:
-        print(f"FAIL: {failure}", file=sys.stderr)
-        sys.exit(1)
+    run_check(main)

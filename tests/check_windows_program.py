@@ -25,6 +25,8 @@ import sys
 import time
 from pathlib import Path
 
+from checking import Failure, expect
+
 TITLE = "Glyphwise!"
 CLIENT = (558, 403)
 CLIENT_ORIGIN = (1200 // 15, 1860 // 15)
@@ -46,16 +48,6 @@ FRAME1 = px(1320, 1920, 1935, 735)
 LABEL1 = (FRAME1[0], FRAME1[1] + 16, FRAME1[2], FRAME1[3] - 16)
 FRAME2 = px(4800, 3960, 2775, 1215)
 LABEL3 = (FRAME2[0], FRAME2[1] + 32, 185, 25)
-
-
-class Failure(Exception):
-    pass
-
-
-def expect(what, found, wanted):
-    if found != wanted:
-        raise Failure(f"{what} is {found!r}, not {wanted!r}")
-    print(f"{what}: {found!r}")
 
 
 def run(*command):

@@ -15,6 +15,8 @@ import sys
 import tempfile
 from pathlib import Path
 
+from checking import Failure, expect, run_check
+
 RT_ICON = 3
 RT_GROUP_ICON = 14
 RT_VERSION = 16
@@ -23,16 +25,6 @@ VERSION_NUMBERS = (1, 0, 0, 0)
 STRING_TABLE = "040904B0"  # U.S. English, Unicode
 TRANSLATION = (0x0409, 1200)
 ICON_SIZES = {(16, 16), (32, 32)}
-
-
-class Failure(Exception):
-    pass
-
-
-def expect(what, found, wanted):
-    if found != wanted:
-        raise Failure(f"{what} is {found!r}, not {wanted!r}")
-    print(f"{what}: {found!r}")
 
 
 def compile_resources(rc, res):
@@ -170,8 +162,4 @@ def main():
 
 
 if __name__ == "__main__":
-    try:
-        main()
-    except Failure as failure:
-        print(f"FAIL: {failure}", file=sys.stderr)
-        sys.exit(1)
+    run_check(main)

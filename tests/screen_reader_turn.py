@@ -29,8 +29,8 @@ import subprocess
 import sys
 import time
 
-from accessible_turn import (Failure, Window, find_application, find_window, name_of, press,
-                             wait_for)
+from accessible_turn import Window, find_application, find_window, name_of, press, wait_for
+from checking import Failure, run_check
 
 DRAW = "Press to for a new letter."
 ASK = "Ask ProfessorMarrowby."
@@ -231,8 +231,4 @@ def main():
 
 
 if __name__ == "__main__":
-    try:
-        main()
-    except Failure as failure:
-        print(f"FAIL: {failure}", file=sys.stderr)
-        sys.exit(1)
+    run_check(main)
