@@ -10,6 +10,16 @@
 
 namespace glyphwise::testing {
 
+// The window's control of the given name; a test cannot go on without it.
+template <typename Control = QWidget> Control* findControl(const QWidget* window, const char* name)
+{
+    auto* found = window->findChild<Control*>(QLatin1String(name));
+    if (found == nullptr) {
+        qFatal("no control %s", name);
+    }
+    return found;
+}
+
 // Clicks a control as the window system delivers a click, so that a modal
 // box in front of the window keeps it from the control.
 inline void clickThroughWindow(const QWidget* control)

@@ -13,6 +13,7 @@
 #include "Form1.h"
 #include "SystemColours.h"
 #include "TwipScale.h"
+#include "WindowDriver.h"
 
 #include <QApplication>
 #include <QDir>
@@ -33,6 +34,7 @@
 
 using namespace glyphwise;
 using glyphwise::testing::FakeServices;
+using glyphwise::testing::findControl;
 
 namespace {
 
@@ -207,11 +209,7 @@ private slots:
 private:
     template <typename Control = QWidget> Control* control(const char* name) const
     {
-        auto* found = form_->findChild<Control*>(QLatin1String(name));
-        if (found == nullptr) {
-            qFatal("no control %s", name);
-        }
-        return found;
+        return findControl<Control>(form_.get(), name);
     }
     void click(const char* name) const
     {

@@ -23,6 +23,7 @@
 using namespace glyphwise;
 using glyphwise::testing::clickThroughWindow;
 using glyphwise::testing::FakeServices;
+using glyphwise::testing::findControl;
 using glyphwise::testing::LetterButton;
 using glyphwise::testing::letterButtons;
 using glyphwise::testing::whenBoxOpens;
@@ -120,11 +121,7 @@ private slots:
 private:
     template <typename T = QWidget> T* control(const char* name) const
     {
-        auto* widget = form_->findChild<T*>(QLatin1String(name));
-        if (widget == nullptr) {
-            qFatal("no control %s", name);
-        }
-        return widget;
+        return findControl<T>(form_.get(), name);
     }
     QString caption(const char* label) const { return control<QLabel>(label)->text(); }
     void click(const char* name) const { clickThroughWindow(control<QPushButton>(name)); }
