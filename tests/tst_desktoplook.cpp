@@ -38,6 +38,16 @@ using glyphwise::testing::findControl;
 
 namespace {
 
+// How a text that does not fit is reported: the room it needs and the room it has.
+QString needsRoom(const QSize& needed, const QSize& room)
+{
+    return QStringLiteral("needs %1x%2, has %3x%4")
+        .arg(needed.width())
+        .arg(needed.height())
+        .arg(room.width())
+        .arg(room.height());
+}
+
 float valueFor(char letter)
 {
     return (float(letter - 'a') + 0.5F) / 26.0F;
@@ -308,12 +318,9 @@ void DesktopLookTest::buttonCaptionsFit()
         const QRect needed = button->fontMetrics().boundingRect(
             room, Qt::AlignCenter | Qt::TextWordWrap, button->text());
         QVERIFY2(room.contains(needed),
-                 qPrintable(QStringLiteral("%1 \"%2\" needs %3x%4, has %5x%6")
-                                .arg(button->objectName(), button->text())
-                                .arg(needed.width())
-                                .arg(needed.height())
-                                .arg(room.width())
-                                .arg(room.height())));
+                 qPrintable(QStringLiteral("%1 \"%2\" %3")
+                                .arg(button->objectName(), button->text(),
+                                     needsRoom(needed.size(), room.size()))));
     }
 }
 
@@ -333,12 +340,8 @@ void DesktopLookTest::frameCaptionsFit()
     const QSize needed = box->fontMetrics().size(Qt::TextSingleLine, box->title());
     QVERIFY2(border.contains(label) && label.width() >= needed.width() &&
                  label.height() >= needed.height(),
-             qPrintable(QStringLiteral("\"%1\" needs %2x%3, has %4x%5 at %6 in a frame %7 wide")
-                            .arg(box->title())
-                            .arg(needed.width())
-                            .arg(needed.height())
-                            .arg(label.width())
-                            .arg(label.height())
+             qPrintable(QStringLiteral("\"%1\" %2 at %3 in a frame %4 wide")
+                            .arg(box->title(), needsRoom(needed, label.size()))
                             .arg(label.x())
                             .arg(border.width())));
 }
@@ -351,11 +354,7 @@ void DesktopLookTest::menuCaptionFits()
     const QSize needed = bar->fontMetrics().size(Qt::TextSingleLine, about->text());
     QVERIFY(bar->rect().contains(item));
     QVERIFY2(item.width() >= needed.width() && item.height() >= needed.height(),
-             qPrintable(QStringLiteral("needs %1x%2, has %3x%4")
-                            .arg(needed.width())
-                            .arg(needed.height())
-                            .arg(item.width())
-                            .arg(item.height())));
+             qPrintable(needsRoom(needed, item.size())));
 }
 
 void DesktopLookTest::labelTextsFit_data()
