@@ -18,7 +18,9 @@
 # The Qt is built once and kept in --qt-cache DIR, or GLYPHWISE_QT_CACHE
 # (/var/cache/glyphwise/qt-windows), in a folder named for its version and a
 # digest of its configure options and compiler; a change of either builds a
-# new one. Installs what is missing with apt-get (through sudo when not root).
+# new one. Its source is Debian's, fetched and checked once by
+# scripts/fetch-qt-source.sh. Installs what is missing with apt-get (through
+# sudo when not root).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -42,6 +44,7 @@ done
 
 qt_release=trixie
 qt_cache=${GLYPHWISE_QT_CACHE:-/var/cache/glyphwise/qt-windows}
+qt_source_cache=${GLYPHWISE_QT_SOURCE:-/var/cache/glyphwise/qt-source}
 sudo=()
 [ "$(id -u)" -ne 0 ] && sudo=(sudo)
 
@@ -52,8 +55,8 @@ if [ "$release" != "$qt_release" ]; then
     mkdir -p "$out"
     args=(--out /work/out --qt-cache "$qt_cache")
     [ "$check" = 1 ] && args+=(--check)
-    exec "${sudo[@]}" scripts/in-debian.sh --cache "$qt_cache" --out "$out" "$qt_release" \
-        scripts/build-windows.sh "${args[@]}"
+    exec "${sudo[@]}" scripts/in-debian.sh --cache "$qt_cache" --cache "$qt_source_cache" --out "$out" "$qt_release" \
+        env GLYPHWISE_QT_SOURCE="$qt_source_cache" scripts/build-windows.sh "${args[@]}"
 fi
 
 mingw=x86_64-w64-mingw32
@@ -70,21 +73,7 @@ wanted=("${build_packages[@]}")
 [ "$check" = 1 ] && wanted+=("${check_packages[@]}")
 scripts/install-packages.sh "${wanted[@]}"
 
-# The source of the Qt whose host tools are installed, from the mirror that
-# served them; a source entry for that mirror is added when there is none.
-qt_source=qt6-base
 qt_version=$(dpkg-query -W -f='${source:Version}' qt6-base-dev)
-if ! apt-get source --print-uris -q "$qt_source=$qt_version" >/dev/null 2>&1; then
-    # " 500 http://deb.debian.org/debian trixie/main amd64 Packages"
-    read -r mirror suite_component < <(apt-cache policy qt6-base-dev |
-        awk -v v="$qt_version" '$1 == v || $2 == v { found = 1; next }
-            found && $2 ~ /^[a-z]+:\/\// { print $2, $3; exit }')
-    [ -n "${mirror:-}" ] || { echo "No mirror serves qt6-base-dev $qt_version" >&2; exit 1; }
-    echo "Adding deb-src $mirror ${suite_component%%/*} ${suite_component#*/}"
-    echo "deb-src $mirror ${suite_component%%/*} ${suite_component#*/}" |
-        "${sudo[@]}" tee /etc/apt/sources.list.d/glyphwise-qt-source.list >/dev/null
-    "${sudo[@]}" apt-get update -q
-fi
 
 here=$(pwd)
 toolchain=$here/packaging/mingw-w64-x86_64.cmake
@@ -113,8 +102,8 @@ if [ ! -e "$qt/.glyphwise-complete" ]; then
     "${sudo[@]}" cp "$toolchain" "$qt/"
     work=$(mktemp -d /var/tmp/glyphwise-qt.XXXXXX)
     trap 'rm -rf "$work"' EXIT
-    (cd "$work" && apt-get source -q "$qt_source=$qt_version" >/dev/null)
-    source_dir=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name "$qt_source-*")
+    scripts/fetch-qt-source.sh --unpack "$work" >/dev/null
+    source_dir=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name "qt6-base-*")
     mkdir "$work/build"
     (
         cd "$work/build"
