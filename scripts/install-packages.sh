@@ -15,6 +15,11 @@ done
 sudo=()
 [ "$(id -u)" -ne 0 ] && sudo=(sudo)
 echo "Installing ${missing[*]}"
+# Roots of one release share one download folder, whose lock apt does not wait
+# for; runs take turns on it here.
+"${sudo[@]}" mkdir -p /var/cache/apt/archives
+exec 7>>/var/cache/apt/archives/lock
+flock 7
 "${sudo[@]}" apt-get update -q
 DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends \
     -o DPkg::Lock::Timeout=600 "${missing[@]}"
