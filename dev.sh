@@ -60,15 +60,26 @@ fail() {
 }
 
 # quietly STEP COMMAND...: runs a step that has nothing to say when all is
-# well; what it does print then (a compiler's or CMake's warning) is shown.
+# well; a compiler's or CMake's warning is still shown whole.
 quietly() {
     local step=$1 log status=0
     shift
     log=$(mktemp)
     "$@" >"$log" 2>&1 </dev/null || status=$?
     [ "$status" -eq 0 ] || fail "$step" "$log" "$status"
-    grep -v -E '^-- |^ninja: no work to do' "$log" || true
+    ! grep -q -E 'warning:|CMake Warning|CMake Deprecation Warning' "$log" ||
+        grep -v -E '^-- ' "$log"
     rm -f "$log"
+}
+
+# with_utf8 COMMAND...: Qt's tools (moc, rcc) warn without a UTF-8 locale,
+# which a bare container lacks; the tests keep the caller's locale.
+with_utf8() {
+    if [ "$(locale charmap 2>/dev/null)" = UTF-8 ]; then
+        "$@"
+    else
+        LC_ALL=C.UTF-8 "$@"
+    fi
 }
 
 wanted=("${build_packages[@]}")
@@ -101,9 +112,9 @@ if [ "$mode" = test ] && [ ! -f "$noto/NotoSans-Regular.ttf" ]; then
 fi
 
 echo "Building Glyphwise in build/"
-quietly "configuring build/" cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+quietly "configuring build/" with_utf8 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 if [ "$mode" = start ]; then
-    quietly "building build/" cmake --build build --target glyphwise -- --quiet
+    quietly "building build/" with_utf8 cmake --build build --target glyphwise -- --quiet
     echo "Starting build/app/glyphwise"
     exec build/app/glyphwise
 fi
@@ -116,13 +127,13 @@ test_in() {
         { echo "dev.sh: testing in $1/ failed: see the tests marked failed above." >&2; exit 1; }
 }
 
-quietly "building build/" cmake --build build -- --quiet
+quietly "building build/" with_utf8 cmake --build build -- --quiet
 test_in build
 
 # Every test again on a build with AddressSanitizer (leaks included) and
 # UndefinedBehaviorSanitizer.
 echo "Building Glyphwise with the sanitizers in build-sanitize/"
-quietly "configuring build-sanitize/" \
+quietly "configuring build-sanitize/" with_utf8 \
     cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGLYPHWISE_SANITIZE=ON
-quietly "building build-sanitize/" cmake --build build-sanitize -- --quiet
+quietly "building build-sanitize/" with_utf8 cmake --build build-sanitize -- --quiet
 test_in build-sanitize
