@@ -20,8 +20,11 @@ windows-test) exec scripts/build-windows.sh --check ;;
     ;;
 esac
 
-# Qt's Wayland platform plugin lets the program run natively on a Wayland desktop.
-build_packages=(cmake ninja-build g++ qt6-base-dev qt6-wayland libgl-dev fonts-dejavu-core)
+# Qt's Wayland platform plugin lets the program run natively on a Wayland
+# desktop. Qt's CMake files look for xkbcommon's headers whenever Qt Gui is
+# found, and report its absence as if it were an error.
+build_packages=(cmake ninja-build g++ qt6-base-dev qt6-wayland libgl-dev libxkbcommon-dev
+    fonts-dejavu-core)
 # A real X server and a headless Wayland compositor to drive the window in, a
 # private D-Bus session with the accessibility bus for a screen reader's view,
 # the screen reader Orca, the Windows resource compiler and headers, the
@@ -33,9 +36,51 @@ test_packages=(xvfb xdotool libx11-dev imagemagick weston
     binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
     desktop-file-utils appstream dpkg-dev file lintian git
     qt6-gtk-platformtheme fonts-cantarell x11-xserver-utils)
-# KDE's Breeze style for Qt 6, where the release has it (Debian 13 on).
-. /etc/os-release
-[ "${VERSION_ID%%.*}" -ge 13 ] 2>/dev/null && test_packages+=(kde-style-breeze)
+# KDE's Breeze style for Qt 6, where the release has it: Debian 13 on, and
+# testing and unstable, whose /etc/debian_version names no number.
+debian_version=$(cat /etc/debian_version 2>/dev/null || echo 0)
+case "$debian_version" in
+[0-9]*) [ "${debian_version%%.*}" -ge 13 ] && test_packages+=(kde-style-breeze) ;;
+*) test_packages+=(kde-style-breeze) ;;
+esac
+
+# fail STEP LOG STATUS: says in one line which step failed and why (the first
+# line of LOG that says so), then gives the tool's own words, and ends.
+fail() {
+    local why
+    # CMake gives its reason on the lines after "CMake Error at FILE:LINE".
+    why=$(awk 'cmake && NF { sub(/^ +/, ""); print; exit }
+        /^CMake Error/ { printf "%s ", $0; cmake = 1; next }
+        /^E: |(fatal )?error: / { print; exit }' "$2")
+    [ -n "$why" ] || why=$(grep -m 1 -E '^FAILED: |^ninja: ' "$2" || true)
+    why=${why%"${why##*[![:space:]]}"}
+    echo "dev.sh: $1 failed: ${why:-it ended with status $3}. Its own words follow." >&2
+    cat "$2" >&2
+    exit "$3"
+}
+
+# quietly STEP COMMAND...: runs a step that has nothing to say when all is
+# well; a compiler's or CMake's warning is still shown whole.
+quietly() {
+    local step=$1 log status=0
+    shift
+    log=$(mktemp)
+    "$@" >"$log" 2>&1 </dev/null || status=$?
+    [ "$status" -eq 0 ] || fail "$step" "$log" "$status"
+    ! grep -q -E 'warning:|CMake Warning|CMake Deprecation Warning' "$log" ||
+        grep -v -E '^-- ' "$log"
+    rm -f "$log"
+}
+
+# with_utf8 COMMAND...: Qt's tools (moc, rcc) warn without a UTF-8 locale,
+# which a bare container lacks; the tests keep the caller's locale.
+with_utf8() {
+    if [ "$(locale charmap 2>/dev/null)" = UTF-8 ]; then
+        "$@"
+    else
+        LC_ALL=C.UTF-8 "$@"
+    fi
+}
 
 wanted=("${build_packages[@]}")
 [ "$mode" = test ] && wanted+=("${test_packages[@]}")
@@ -44,30 +89,51 @@ scripts/install-packages.sh "${wanted[@]}"
 
 # Noto Sans, KDE's font, for the desktop checks alone, out of fontconfig's
 # way: installed, it would become Qt's default font for every other test.
-noto=.test-fonts/noto
-if [ "$mode" = test ] && [ ! -f "$noto/NotoSans-Regular.ttf" ]; then
-    sudo=()
-    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+# Each command is chained: the step runs where a failure does not end the
+# script by itself.
+fetch_noto() {
+    local fetched status=0
     fetched=$(mktemp -d)
-    (cd "$fetched" && apt-get download -q fonts-noto-core >/dev/null 2>&1) ||
-        { "${sudo[@]}" apt-get update -q && (cd "$fetched" && apt-get download -q fonts-noto-core); }
-    dpkg-deb -x "$fetched"/fonts-noto-core_*.deb "$fetched/files"
-    mkdir -p "$noto"
-    cp "$fetched"/files/usr/share/fonts/truetype/noto/NotoSans-{Regular,Bold,Italic}.ttf "$noto/"
+    { (cd "$fetched" && apt-get download -q fonts-noto-core) ||
+        { "${sudo[@]}" apt-get update -q && (cd "$fetched" && apt-get download -q fonts-noto-core); }; } &&
+        dpkg-deb -x "$fetched"/fonts-noto-core_*.deb "$fetched/files" &&
+        mkdir -p "$noto" &&
+        cp "$fetched"/files/usr/share/fonts/truetype/noto/NotoSans-{Regular,Bold,Italic}.ttf "$noto/" ||
+        status=$?
     rm -rf "$fetched"
+    return "$status"
+}
+noto=.test-fonts/noto
+sudo=()
+[ "$(id -u)" -ne 0 ] && sudo=(sudo)
+if [ "$mode" = test ] && [ ! -f "$noto/NotoSans-Regular.ttf" ]; then
+    echo "Fetching Noto Sans from Debian's fonts-noto-core into $noto/"
+    quietly "fetching Noto Sans" fetch_noto
 fi
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+echo "Building Glyphwise in build/"
+quietly "configuring build/" with_utf8 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 if [ "$mode" = start ]; then
-    cmake --build build --target glyphwise
+    quietly "building build/" with_utf8 cmake --build build --target glyphwise -- --quiet
+    echo "Starting build/app/glyphwise"
     exec build/app/glyphwise
 fi
 
-cmake --build build
-ctest --test-dir build --output-on-failure
+# test_in BUILD_DIR: runs every test of a build; ctest's report is the
+# step's result, so it speaks as it goes.
+test_in() {
+    echo "Testing in $1/"
+    ctest --test-dir "$1" --output-on-failure ||
+        { echo "dev.sh: testing in $1/ failed: see the tests marked failed above." >&2; exit 1; }
+}
+
+quietly "building build/" with_utf8 cmake --build build -- --quiet
+test_in build
 
 # Every test again on a build with AddressSanitizer (leaks included) and
 # UndefinedBehaviorSanitizer.
-cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGLYPHWISE_SANITIZE=ON
-cmake --build build-sanitize
-ctest --test-dir build-sanitize --output-on-failure
+echo "Building Glyphwise with the sanitizers in build-sanitize/"
+quietly "configuring build-sanitize/" with_utf8 \
+    cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGLYPHWISE_SANITIZE=ON
+quietly "building build-sanitize/" with_utf8 cmake --build build-sanitize -- --quiet
+test_in build-sanitize

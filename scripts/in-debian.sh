@@ -17,7 +17,9 @@
 # GLYPHWISE_ROOTS (/var/cache/glyphwise/roots); every run then works on a
 # throw-away overlay of it, so no run sees what an earlier one installed,
 # built or left behind. Only the packages apt downloads are kept between runs,
-# in a cache beside the base root. Processes the command leaves running end
+# in a cache beside the base root: each run sees the cache as a folder of its
+# own (hard links), so runs at the same time never wait on one another's apt
+# lock, and what a run downloads joins the cache at its end. Processes the command leaves running end
 # with it, and so do its mounts. GLYPHWISE_FRESH_ROOT=1 makes the base root
 # anew.
 #
@@ -65,10 +67,7 @@ security_mirror=${GLYPHWISE_SECURITY_MIRROR:-http://deb.debian.org/debian-securi
 base=$roots/$release
 apt_cache=$roots/$release-apt-archives
 
-if ! command -v mmdebstrap >/dev/null; then
-    apt-get update -q
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends mmdebstrap
-fi
+command -v mmdebstrap >/dev/null || "$repo/scripts/install-packages.sh" mmdebstrap
 
 mkdir -p "$roots" "$apt_cache/partial"
 # Runs only read the base root, so they share it; making it (anew) waits for
@@ -95,7 +94,8 @@ cleanup() {
     rm -rf "$run"
 }
 trap cleanup EXIT
-mkdir "$run/upper" "$run/work" "$run/root"
+mkdir -p "$run/upper" "$run/work" "$run/root" "$run/archives/partial"
+find "$apt_cache" -maxdepth 1 -name '*.deb' -exec cp -l -t "$run/archives" {} +
 git clone --quiet --no-hardlinks "$repo" "$run/clone"
 mkdir "$run/out"
 [ ${#copies[@]} -eq 0 ] || cp "${copies[@]}" "$run/"
@@ -106,8 +106,8 @@ mkdir "$run/out"
 status=
 # shellcheck disable=SC2016 # expanded by the inner shell
 unshare --mount --pid --fork --kill-child bash -euo pipefail -c '
-    run=$1 base=$2 apt_cache=$3 caches=$4
-    shift 4
+    run=$1 base=$2 caches=$3
+    shift 3
     root=$run/root
     mount --make-rprivate /
     mount -t overlay overlay -o "lowerdir=$base,upperdir=$run/upper,workdir=$run/work" "$root"
@@ -124,7 +124,7 @@ unshare --mount --pid --fork --kill-child bash -euo pipefail -c '
     mount -t tmpfs -o mode=1777 tmpfs "$root/dev/shm"
     ln -s /proc/self/fd "$root/dev/fd"
     mount -t tmpfs -o mode=1777 tmpfs "$root/tmp"
-    mount --bind "$apt_cache" "$root/var/cache/apt/archives"
+    mount --bind "$run/archives" "$root/var/cache/apt/archives"
     while IFS= read -r cache; do
         [ -n "$cache" ] || continue
         mkdir -p "$root$cache"
@@ -140,7 +140,10 @@ unshare --mount --pid --fork --kill-child bash -euo pipefail -c '
         PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
         HOME=/root TERM="${TERM:-dumb}" ${CI:+CI=$CI} \
         /bin/sh -c "cd /work/glyphwise && exec \"\$@\"" sh "$@"
-' sh "$run" "$base" "$apt_cache" "$(printf '%s\n' "${caches[@]}")" "$@" || status=$?
+' sh "$run" "$base" "$(printf '%s\n' "${caches[@]}")" "$@" || status=$?
+# Downloads join the cache whole (apt finishes them in partial/), each by one
+# link, so a run at the same time sees a package there or not at all.
+find "$run/archives" -maxdepth 1 -name '*.deb' -links 1 -exec ln -t "$apt_cache" {} + 2>/dev/null || true
 if [ -n "$out" ] && [ -n "$(ls -A "$run/out")" ]; then
     mkdir -p "$out"
     cp -r "$run/out/." "$out/"

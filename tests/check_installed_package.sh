@@ -27,14 +27,26 @@ font_files() {
 # A fresh root has no font; the package alone must bring one for the
 # captions, or Qt would draw them in the program's own Tengwar font.
 fonts_before=$(font_files)
-apt-get update -q >/dev/null
-DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "$deb" >/dev/null ||
-    fail "apt could not install $(basename "$deb")"
+# apt's words are shown only when it fails, after the line that says so.
+apt_log=$(mktemp)
+apt_quietly() {
+    local what=$1
+    shift
+    DEBIAN_FRONTEND=noninteractive "$@" >"$apt_log" 2>&1 || {
+        echo "FAIL: $what: $(grep -m 1 '^E: ' "$apt_log" || echo "apt failed")" >&2
+        cat "$apt_log" >&2
+        exit 1
+    }
+}
+apt_quietly "apt could not read the archive" apt-get update -q
+apt_quietly "apt could not install $(basename "$deb")" \
+    apt-get install -y -q --no-install-recommends "$deb"
 fonts_after=$(font_files)
 [ "$fonts_after" -gt 0 ] || fail "the package brought no font for the captions"
 echo "font files before the package: $fonts_before; after it: $fonts_after"
-DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
-    xvfb xdotool imagemagick >/dev/null || fail "apt could not install the X server and tools"
+apt_quietly "apt could not install the X server and tools" \
+    apt-get install -y -q --no-install-recommends xvfb xdotool imagemagick
+rm -f "$apt_log"
 [ "$(dpkg-query -W -f='${Version}' glyphwise)" = "$(dpkg-deb -f "$deb" Version)" ] ||
     fail "the installed glyphwise is not the package's version"
 echo "installed $(basename "$deb") on Debian $(cat /etc/debian_version)"
