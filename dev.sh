@@ -33,9 +33,12 @@ test_packages=(xvfb xdotool libx11-dev imagemagick weston
     binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
     desktop-file-utils appstream dpkg-dev file lintian git
     qt6-gtk-platformtheme fonts-cantarell x11-xserver-utils)
-# KDE's Breeze style for Qt 6, where the release has it (Debian 13 on).
+# KDE's Breeze style for Qt 6, where the release has it: Debian 13 on, and
+# testing and unstable, which name no VERSION_ID.
 . /etc/os-release
-[ "${VERSION_ID%%.*}" -ge 13 ] 2>/dev/null && test_packages+=(kde-style-breeze)
+if [ -z "${VERSION_ID:-}" ] || [ "${VERSION_ID%%.*}" -ge 13 ] 2>/dev/null; then
+    test_packages+=(kde-style-breeze)
+fi
 
 wanted=("${build_packages[@]}")
 [ "$mode" = test ] && wanted+=("${test_packages[@]}")
@@ -64,10 +67,14 @@ if [ "$mode" = start ]; then
 fi
 
 cmake --build build
-ctest --test-dir build --output-on-failure
+# A failing test does not hold back the sanitized build's report; the run
+# fails if either build's tests do.
+status=0
+ctest --test-dir build --output-on-failure || status=$?
 
 # Every test again on a build with AddressSanitizer (leaks included) and
 # UndefinedBehaviorSanitizer.
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGLYPHWISE_SANITIZE=ON
 cmake --build build-sanitize
-ctest --test-dir build-sanitize --output-on-failure
+ctest --test-dir build-sanitize --output-on-failure || status=$?
+exit "$status"
