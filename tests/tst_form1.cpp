@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 
 using namespace glyphwise;
@@ -592,6 +593,18 @@ void Form1Test::aboutShowsItsBoxAndChangesNothing()
             QCOMPARE(box->standardButtons(), QMessageBox::Ok);
             QCOMPARE(box->parentWidget(), form_.get());
             QVERIFY(box->isModal());
+            // A screen reader reads an alert's text from the labels that do
+            // not take the focus; Orca 51 skips the others.
+            const QList<QLabel*> texts = box->findChildren<QLabel*>();
+            const auto message = std::find_if(texts.cbegin(), texts.cend(), [box](QLabel* l) {
+                return l->text() == box->text();
+            });
+            QVERIFY(message != texts.cend());
+            QCOMPARE((*message)->focusPolicy(), Qt::NoFocus);
+            QAccessibleInterface* read = QAccessible::queryAccessibleInterface(*message);
+            QVERIFY(read != nullptr);
+            QCOMPARE(read->role(), QAccessible::StaticText);
+            QVERIFY(!read->state().focusable);
         });
         about2->trigger();
         QTRY_VERIFY(seen);
