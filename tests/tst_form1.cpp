@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
@@ -115,6 +116,7 @@ private slots:
     void aboutShowsItsBoxAndChangesNothing();
     void aboutActionAnswersBeforeTheBoxOpens();
     void aboutBoxIsModal();
+    void aboutFromTheKeyboardOpensBeforeTheMenuCloses();
     void quitEndsTheProgramMidTurn();
     void quitLeavesTheEventLoopWithStatusZero();
     void closingTheWindowLeavesTheEventLoopWithStatusZero();
@@ -671,6 +673,44 @@ void Form1Test::aboutBoxIsModal()
     // Once it is closed, the same click arrives.
     click("Command1");
     QCOMPARE(caption("Label1"), QStringLiteral("x"));
+}
+
+void Form1Test::aboutFromTheKeyboardOpensBeforeTheMenuCloses()
+{
+    QtMessageBox messageBox;
+    const Services services = fakes_->services();
+    QVERIFY(openForm({services.clock, services.random, messageBox, services.programEnd}));
+    auto* ask = control<QPushButton>("Command28");
+    ask->setFocus();
+    auto* about = control<QMenu>("about");
+    auto* about2 = form_->findChild<QAction*>(QStringLiteral("about2"));
+    form_->menuBar()->setActiveAction(about->menuAction());
+    QTRY_VERIFY(about->isVisible());
+    about->setActiveAction(about2);
+
+    // The menu must not close before the box opens: closing, it gives the
+    // focus back to the window, and a screen reader reads the window between
+    // the menu and the box.
+    bool closedFirst = false;
+    const auto watch = connect(about, &QMenu::aboutToHide, this, [&] {
+        const auto* box = form_->findChild<QMessageBox*>();
+        closedFirst = box == nullptr || !box->isVisible();
+    });
+    bool seen = false;
+    whenBoxOpens(form_.get(), [&](QMessageBox* box) {
+        seen = true;
+        QCOMPARE(box->windowTitle(), QStringLiteral("About Glyphwise."));
+    });
+    QTest::keyClick(about, Qt::Key_Return);
+    QTRY_VERIFY(seen);
+    disconnect(watch);
+    QVERIFY2(!closedFirst, "the menu closed before the box opened");
+    // Closed, the box leaves the menu closed and the focus where it was.
+    QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+    QTRY_VERIFY(!about->isVisible());
+    form_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    QCOMPARE(QApplication::focusWidget(), ask);
 }
 
 void Form1Test::quitEndsTheProgramMidTurn()
