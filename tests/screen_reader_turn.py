@@ -139,7 +139,6 @@ class Turn:
         self.window = window
         self.orca = orca
         self.lines = []  # (what was done, what Orca said)
-        self.about_rereads = 0  # openings from the keyboard read more than once
 
     def focus_on(self, caption):
         button = self.window.buttons[caption]
@@ -223,7 +222,8 @@ class Turn:
     def about_by_keys(self):
         """Opens About from the keyboard, as a learner does: Alt to the menu
         bar, Return to open the menu, Return on its item. Orca must read the
-        box whole: its title, its text and OK."""
+        box whole (its title, its text and OK) once, and nothing of the window
+        under it in between."""
         said = self.orca.answer_to(lambda: key("alt"), lambda u: u.startswith("About"), "Alt")
         self.lines.append(("Alt", said))
         said = self.orca.answer_to(lambda: key("Return"), lambda u: u.startswith("About"),
@@ -244,13 +244,14 @@ class Turn:
             if part not in heard and not RECORD:
                 raise Failure(f'Orca read the About box as {said}, without "{part}"')
         # Orca 48 answers a key at once and reads the window that is active
-        # when it comes to the key, before the events Qt sent earlier: the
-        # menu closing and the focus going back to the window. So it may read
-        # the box, the window, and the box again. Counted, not judged.
+        # when it comes to the key, before the events Qt sent earlier: had the
+        # menu closed into the window, it would read the box, the window and
+        # its button, and the box again.
         titles = [u for u in said if ABOUT_TITLE[:-1] in u]
-        window = [u for u in said if u.startswith("Glyphwise!")
+        window = [u for u in said if names_window(u)
                   or any(names_button(c, u) for c in self.window.buttons)]
-        self.about_rereads += len(titles) > 1 or bool(window)
+        if (len(titles) != 1 or window) and not RECORD:
+            raise Failure(f"Orca read the About box as {said}: the window under it came back")
 
     def quit(self):
         self.focus_on("Quit")
@@ -293,8 +294,9 @@ def main():
     if not RECORD:
         print(f'Orca heard every press answered; the drawn letter "{drawn}" was named only by '
               "its own button")
-    print(f"About opened from the keyboard {ABOUT_OPENINGS} times, read whole each time; the "
-          f"window under it was read in between {turn.about_rereads} times")
+    if not RECORD:
+        print(f"About opened from the keyboard {ABOUT_OPENINGS} times: read whole and once each "
+              "time")
     turn.quit()
 
 
