@@ -120,11 +120,15 @@ if [ "$mode" = start ]; then
 fi
 
 # test_in BUILD_DIR: runs every test of a build; ctest's report is the
-# step's result, so it speaks as it goes.
+# step's result, so it speaks as it goes. A failing test does not hold back
+# the sanitized build's report; the run fails if either build's tests do.
+status=0
 test_in() {
     echo "Testing in $1/"
-    ctest --test-dir "$1" --output-on-failure ||
-        { echo "dev.sh: testing in $1/ failed: see the tests marked failed above." >&2; exit 1; }
+    ctest --test-dir "$1" --output-on-failure || {
+        echo "dev.sh: testing in $1/ failed: see the tests marked failed above." >&2
+        status=1
+    }
 }
 
 quietly "building build/" with_utf8 cmake --build build -- --quiet
@@ -137,3 +141,4 @@ quietly "configuring build-sanitize/" with_utf8 \
     cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGLYPHWISE_SANITIZE=ON
 quietly "building build-sanitize/" with_utf8 cmake --build build-sanitize -- --quiet
 test_in build-sanitize
+exit "$status"

@@ -14,8 +14,10 @@
 
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
+#include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 
@@ -109,11 +111,30 @@ Form1::Form1(const Services& services, QWidget* parent)
 
 void Form1::buildMenu()
 {
-    auto* about = menuBar()->addMenu(QStringLiteral("About"));
-    about->setObjectName(QStringLiteral("about"));
-    auto* about2 = about->addAction(QStringLiteral("About"));
-    about2->setObjectName(QStringLiteral("about2"));
-    connect(about2, &QAction::triggered, this, &Form1::about2Click);
+    about_ = menuBar()->addMenu(QStringLiteral("About"));
+    about_->setObjectName(QStringLiteral("about"));
+    about2_ = about_->addAction(QStringLiteral("About"));
+    about2_->setObjectName(QStringLiteral("about2"));
+    connect(about2_, &QAction::triggered, this, &Form1::about2Click);
+    about_->installEventFilter(this);
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event)
+{
+    // A menu closes before its item's action runs, and the focus goes back
+    // to the window's button; a screen reader that comes late to the key
+    // (Orca 48) reads the box already open, then the window and its button,
+    // then the box again. Chosen from the keyboard, the item opens the box
+    // while the menu is still open, so that the menu closes into the box.
+    if (watched == about_ && event->type() == QEvent::KeyPress &&
+        about_->activeAction() == about2_) {
+        const int key = static_cast<const QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            about2Click();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void Form1::buildControls(QWidget* client)
@@ -231,14 +252,20 @@ void Form1::about2Click()
     // The box runs its own event loop until it is closed. Started from the
     // event loop rather than inside the click, the click (and a screen
     // reader's press of the menu item) is answered at once.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            services_.messageBox.showInformation(
-                this, QStringLiteral("About Glyphwise."),
-                QStringLiteral("Glyphwise was written in Quillform by Orvandel."));
-        },
-        Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &Form1::showAbout, Qt::QueuedConnection);
+}
+
+void Form1::showAbout()
+{
+    services_.messageBox.showInformation(
+        this, QStringLiteral("About Glyphwise."),
+        QStringLiteral("Glyphwise was written in Quillform by Orvandel."));
+    // Closed into the box, the menu gives the focus back to no control:
+    // it goes to the one the user left for the menu.
+    about_->hide();
+    if (QWidget* left = centralWidget()->focusWidget()) {
+        left->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 } // namespace glyphwise

@@ -7,6 +7,7 @@
 #include <QMainWindow>
 
 class QLabel;
+class QMenu;
 
 namespace glyphwise {
 
@@ -20,6 +21,9 @@ class Form1 final : public QMainWindow
 public:
     explicit Form1(const Services& services, QWidget* parent = nullptr);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void buildMenu();
     void buildControls(QWidget* client);
@@ -32,6 +36,7 @@ private:
     void command28Click();
     void command29Click();
     void about2Click();
+    void showAbout();
 
     Services services_;
     TwipScale scale_;
@@ -39,6 +44,8 @@ private:
     QLabel* label1_ = nullptr;
     QLabel* label2_ = nullptr;
     QLabel* label3_ = nullptr;
+    QMenu* about_ = nullptr;
+    QAction* about2_ = nullptr;
 };
 
 } // namespace glyphwise

@@ -1,4 +1,5 @@
 #include "ApplicationInfo.h"
+#include "BridgeChatter.h"
 #include "DisplayConnection.h"
 #include "DisplayFont.h"
 #include "Form1.h"
@@ -8,6 +9,7 @@
 int main(int argc, char* argv[])
 {
     glyphwise::preferUtf8Locale();
+    glyphwise::quietAccessibilityBridge();
     glyphwise::DisplayConnection connecting;
     QApplication app(argc, argv);
     connecting.made();

@@ -7,6 +7,11 @@ namespace glyphwise {
 void QtMessageBox::showInformation(QWidget* parent, const QString& title, const QString& text)
 {
     QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, parent);
+    // The styles let the mouse select the text, and a selectable label
+    // takes the focus on a click: screen readers then count it among the
+    // controls and leave it out when they read the box (Orca 51 says only
+    // the title and OK). Read-only text reads as the box's message.
+    box.setTextInteractionFlags(Qt::NoTextInteraction);
     box.exec();
 }
 

@@ -69,6 +69,15 @@ apt_cache=$roots/$release-apt-archives
 
 command -v mmdebstrap >/dev/null || "$repo/scripts/install-packages.sh" mmdebstrap
 
+# The root's apt judges a Release file's age as this machine's apt does: a
+# machine told to take an expired Release (a mirror that lags behind, as a
+# testing release's may by weeks) would otherwise make no root of that
+# release.
+apt_options=()
+valid_until=true
+eval "$(apt-config shell valid_until Acquire::Check-Valid-Until)"
+[ "$valid_until" != false ] || apt_options+=(--aptopt='Acquire::Check-Valid-Until "false"')
+
 mkdir -p "$roots" "$apt_cache/partial"
 # Runs only read the base root, so they share it; making it (anew) waits for
 # every run on it to end, and runs wait for it to be made.
@@ -80,7 +89,7 @@ if [ "${GLYPHWISE_FRESH_ROOT:-}" = 1 ] || [ ! -e "$base/.glyphwise-complete" ]; 
     if [ "${GLYPHWISE_FRESH_ROOT:-}" = 1 ] || [ ! -e "$base/.glyphwise-complete" ]; then
         rm -rf "$base"
         echo "Making a $release root in $base"
-        mmdebstrap --variant=minbase --quiet "$release" "$base" \
+        mmdebstrap --variant=minbase --quiet "${apt_options[@]}" "$release" "$base" \
             "deb $mirror $release main" \
             "deb $mirror $release-updates main" \
             "deb $security_mirror $release-security main"

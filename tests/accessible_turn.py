@@ -266,9 +266,13 @@ def open_and_close_about(app, window):
         raise Failure(f"About's action took {seconds:.2f} s to answer")
 
     box = find_window(app, ABOUT_TITLE)
-    texts = [name_of(c) for c in descendants(box) if c.getRole() == pyatspi.ROLE_LABEL]
+    labels = [c for c in descendants(box) if c.getRole() == pyatspi.ROLE_LABEL]
+    texts = [name_of(c) for c in labels]
     if ABOUT_TEXT not in texts:
         raise Failure(f'the About box reads {texts}, not "{ABOUT_TEXT}"')
+    # A screen reader reads an alert's text from the labels that take no focus.
+    if labels[texts.index(ABOUT_TEXT)].getState().contains(pyatspi.STATE_FOCUSABLE):
+        raise Failure("the About box's text can take the focus, so screen readers leave it out")
     buttons = [c for c in descendants(box) if c.getRole() == pyatspi.ROLE_PUSH_BUTTON]
     if [name_of(b) for b in buttons] != ["OK"]:
         raise Failure(f"the About box has the buttons {[name_of(b) for b in buttons]}")

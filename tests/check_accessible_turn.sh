@@ -124,18 +124,19 @@ if [ "$platform" = orca ]; then
 fi
 
 if [ "$platform" = wayland ]; then
-    # Weston's own account of its windows and their places.
+    # Weston's own account of its windows and their places: the opaque part
+    # of the surface is the window without the decorations Qt draws around it.
+    # shellcheck source=../scripts/weston-scene.sh
+    . "$here/../scripts/weston-scene.sh"
+    view=
     for _ in $(seq 100); do
-        weston-debug scene-graph >"$work/scene" 2>&1 || true
-        grep -q "xdg_toplevel, PID $pid,.* top-level window 'Glyphwise!'" "$work/scene" && break
+        view=$(weston-debug scene-graph 2>/dev/null | weston_toplevel "$pid" 'Glyphwise!') || true
+        [ -n "$view" ] && break
         sleep 0.1
     done
-    toplevel=$(grep -A2 "xdg_toplevel, PID $pid,.* top-level window 'Glyphwise!'" "$work/scene") ||
+    [ -n "$view" ] ||
         fail "Weston shows no window \"Glyphwise!\" of the program; it printed: $(cat "$work/output")"
-    # The opaque part of the surface is the window without the decorations
-    # Qt draws around it: "[opaque: (x1, y1) -> (x2, y2)]".
-    read -r x1 y1 x2 y2 < <(sed -n 's/.*\[opaque: (\(-\?[0-9]*\), \(-\?[0-9]*\)) -> (\(-\?[0-9]*\), \(-\?[0-9]*\))\].*/\1 \2 \3 \4/p' <<<"$toplevel")
-    [ -n "${y2:-}" ] || fail "no opaque region in Weston's view of the window: $toplevel"
+    read -r x1 y1 x2 y2 _ <<<"$view"
     compositor_size=$((x2 - x1))x$((y2 - y1))
     plugins=$(grep -o 'platforms/lib[a-z-]*\.so' "/proc/$pid/maps" | sort -u | tr '\n' ' ')
     grep -q 'libqwayland' <<<"$plugins" || fail "no Wayland platform plugin loaded: $plugins"
@@ -161,19 +162,6 @@ status=0
 wait "$pid" || status=$?
 pid=
 [ "$status" -eq 0 ] || fail "ended with status $status, printing: $(cat "$work/output")"
-if [ "$platform" = orca ]; then
-    # Qt's own AT-SPI bridge logs the requests of the screen reader it cannot
-    # answer: Orca 48 subscribes to events Qt 6.8 does not know and asks after
-    # objects of the closed About box. Those lines are Qt's answer to Orca,
-    # not the program speaking on its own; they are counted, not judged.
-    bridge='^qt\.accessibility\.atspi: '
-    if grep -q "$bridge" "$work/output"; then
-        echo "Qt's accessibility bridge logged $(grep -c "$bridge" "$work/output") lines on" \
-            "Orca's requests, such as: $(grep -m 1 "$bridge" "$work/output")"
-        grep -v "$bridge" "$work/output" >"$work/own-output" || true
-        mv "$work/own-output" "$work/output"
-    fi
-fi
 [ ! -s "$work/output" ] || fail "printed: $(cat "$work/output")"
 echo "Quit: ended with status 0, printed nothing"
 if [ -n "${orca_pid:-}" ]; then

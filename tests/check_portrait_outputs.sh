@@ -73,22 +73,26 @@ done
 xdotool windowmove "$x2_window" 640 0
 sleep 0.5
 
-scene() { XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=$socket weston-debug scene-graph 2>/dev/null; }
-toplevel() { scene | grep -A3 "xdg_toplevel, PID $pid,.* top-level window 'Glyphwise!'"; }
+# shellcheck source=../scripts/weston-scene.sh
+. "$here/../scripts/weston-scene.sh"
+# Where Weston shows the program's window: "x1 y1 x2 y2 OUTPUT...".
+toplevel() {
+    XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=$socket weston-debug scene-graph 2>/dev/null |
+        weston_toplevel "$pid" 'Glyphwise!'
+}
 
 # Waits until the window stands wholly on output $1 and has drawn a frame
 # there; sets left and top, the portrait's place in Weston's coordinates.
 settle_on() {
-    local view=
+    local view= x1 y1 x2 y2 outputs
     for _ in $(seq 100); do
         view=$(toplevel) || true
-        grep -q "outputs: [0-9] ($1) (primary)" <<<"$view" && break
+        read -r x1 y1 x2 y2 outputs <<<"$view"
+        [ "${outputs:-}" = "$1" ] && break
         sleep 0.1
     done
-    grep -q "outputs: [0-9] ($1) (primary)" <<<"$view" ||
-        fail "the window is not wholly on $1: $view"
-    local x1 y1 x2 y2
-    read -r x1 y1 x2 y2 < <(sed -n 's/.*\[opaque: (\(-\?[0-9]*\), \(-\?[0-9]*\)) -> (\(-\?[0-9]*\), \(-\?[0-9]*\))\].*/\1 \2 \3 \4/p' <<<"$view")
+    [ "${outputs:-}" = "$1" ] ||
+        fail "the window is not wholly on $1: Weston shows it at ${view:-no place}"
     # Image1 stands at (312, 8) in the 403-pixel client area below the menu bar.
     left=$((x1 + 312))
     top=$((y2 - 403 + 8))
@@ -99,7 +103,7 @@ settle_on() {
 
 # The window's left edge in Weston's coordinates, while it moves.
 current_left() {
-    toplevel | sed -n 's/.*\[opaque: (\(-\?[0-9]*\),.*/\1/p'
+    toplevel | cut -d ' ' -f 1
 }
 
 # Where the portrait stands in the screenshot, near the place $2, $3 worked

@@ -4,7 +4,7 @@
 # "Quit" in the middle of a turn. Each time it must end with status 0 within
 # a few seconds and print nothing. The first run's screenshot is kept.
 #   check_real_window.sh PROGRAM WM_CLOSE SCREENSHOT
-# Needs: Xvfb, xdotool, ImageMagick's import (xvfb, xdotool, imagemagick).
+# Needs: Xvfb, xdotool, ImageMagick (xvfb, xdotool, imagemagick), cmp (diffutils).
 set -euo pipefail
 program=$1
 wm_close=$2
@@ -25,6 +25,21 @@ fail() {
     exit 1
 }
 
+# The number of pixels that differ between two screenshots of the window,
+# counted here from their raw RGB bytes: the wording of ImageMagick's
+# compare report changes between releases (7.1.2 gives its AE count as a
+# fraction of its own).
+changed_pixels() {
+    local size
+    size=$(identify -format '%wx%h' "$1")
+    [ "$(identify -format '%wx%h' "$2")" = "$size" ] || fail "the window's size changed: $size"
+    convert "$1" -depth 8 "rgb:$xvfb_dir/a.rgb"
+    convert "$2" -depth 8 "rgb:$xvfb_dir/b.rgb"
+    # cmp lists each differing byte by its place, from 1; three make a pixel.
+    { cmp -l "$xvfb_dir/a.rgb" "$xvfb_dir/b.rgb" || true; } |
+        awk '{ print int(($1 - 1) / 3) }' | uniq | wc -l
+}
+
 start() {
     "$program" >"$xvfb_dir/output" 2>&1 &
     pid=$!
@@ -43,7 +58,8 @@ import -window "$window" "$xvfb_dir/before.png"
 press 152 76 # Press to for a new letter.
 press 48 208 # A
 import -window "$window" "$xvfb_dir/during.png"
-changed=$(compare -metric AE "$xvfb_dir/before.png" "$xvfb_dir/during.png" null: 2>&1 || true)
-[ "${changed%% *}" -gt 0 ] 2>/dev/null || fail "the draw and the choice changed nothing on screen"
+changed=$(changed_pixels "$xvfb_dir/before.png" "$xvfb_dir/during.png")
+[ "$changed" -gt 0 ] || fail "the draw and the choice changed nothing on screen"
+echo "the draw and the choice changed $changed pixels"
 press 280 376 # Quit
 expect_clean_end "Quit after a draw and a choice"

@@ -2,7 +2,9 @@
 reader does, with Orca listening, and checks what Orca says: moves the focus
 to each kind of control, presses the buttons with the space bar, finds the
 drawn letter by choosing letters and asking until the professor says "Yes!",
-opens About and closes it with its OK button, and quits. The focus moves
+opens About and closes it with its OK button, opens it again from the
+keyboard (Alt, Return, Return) GLYPHWISE_ORCA_ABOUT_OPENINGS times (3 unless
+set), and quits. The focus moves
 through the accessibility interface (as a Tab would move it, without the
 walk); every press is a real key press in the window.
 
@@ -40,6 +42,12 @@ ABOUT_TEXT = "Glyphwise was written in Quillform by Orvandel."
 ANSWER_SECONDS = 5.0
 # Once the words a step waits for are said, Orca may add to them for this long.
 SETTLE_SECONDS = 0.1
+# How long a box that has been read is listened to for the window under it
+# coming back.
+ABOUT_SETTLE_SECONDS = 1.0
+# How often About is opened from the keyboard: what goes wrong there comes
+# and goes.
+ABOUT_OPENINGS = int(os.environ.get("GLYPHWISE_ORCA_ABOUT_OPENINGS", "3"))
 
 UTTERANCE = re.compile(r"SPEECH OUTPUT: '(.*)'\s*(?:voice=\S+\s*)?(?:\{.*\})?\s*$")
 RECORD = os.environ.get("GLYPHWISE_ORCA_RECORD") == "1"
@@ -49,6 +57,11 @@ KEY_ECHO = re.compile(r"^(space|tab)\s*$")
 def names_button(caption, utterance):
     """Orca 43 says "Quit push button.", Orca 48 "Quit button."."""
     return re.match(rf"{re.escape(caption)}\.? (push )?button", utterance) is not None
+
+
+def names_window(utterance):
+    """Orca 43 and 48 say "Glyphwise! frame", Orca 51 "Glyphwise!"."""
+    return re.match(r"Glyphwise!( frame)?\.?$", utterance) is not None
 
 
 def words(text):
@@ -68,6 +81,14 @@ class Orca:
             match = UTTERANCE.search(line)
             if match:
                 self.said.append(match.group(1).strip())
+
+    def during(self, act):
+        """Does act; returns what Orca said while it ran."""
+        self.read()
+        start = len(self.said)
+        act()
+        self.read()
+        return self.said[start:]
 
     def answer_to(self, act, wanted, what, start=None):
         """Does act, then returns what Orca said (from start on, else from
@@ -91,7 +112,9 @@ class Orca:
 
 
 def key(name):
-    subprocess.run(["xdotool", "key", name], check=True)
+    """Presses and releases a key as a hand does, with a moment between: Qt
+    6.4 takes an Alt let go at once for part of a shortcut."""
+    subprocess.run(["xdotool", "keydown", name, "sleep", "0.05", "keyup", name], check=True)
 
 
 def give_keyboard_to_window():
@@ -179,15 +202,56 @@ class Turn:
             if part not in heard:
                 raise Failure(f'Orca read the About box as {said}, without "{part}"')
         self.lines.append(("About", said))
+        self.ok()
+
+    def ok(self):
+        """Closes the About box with the space bar on its OK button."""
         find_window(self.app, ABOUT_TITLE)
-        said = self.orca.answer_to(lambda: key("space"), lambda u: KEY_ECHO.match(u), "space on OK")
-        wait_for("the About box closing",
-                 lambda: all(w is None or name_of(w) != ABOUT_TITLE for w in self.app))
-        self.lines.append(('space on "OK"', said))
+
+        def close():
+            key("space")
+            wait_for("the About box closing",
+                     lambda: all(w is None or name_of(w) != ABOUT_TITLE for w in self.app))
+
+        self.lines.append(('space on "OK"', self.orca.during(close)))
         # As a window manager gives the keyboard back to the window under the box.
         said = self.orca.answer_to(give_keyboard_to_window,
-                                   lambda u: u.startswith("Glyphwise! frame"), "back in the window")
+                                   names_window, "back in the window")
         self.lines.append(("back in the window", said))
+
+    def about_by_keys(self):
+        """Opens About from the keyboard, as a learner does: Alt to the menu
+        bar, Return to open the menu, Return on its item. Orca must read the
+        box whole (its title, its text and OK) once, and nothing of the window
+        under it in between."""
+        said = self.orca.answer_to(lambda: key("alt"), lambda u: u.startswith("About"), "Alt")
+        self.lines.append(("Alt", said))
+        said = self.orca.answer_to(lambda: key("Return"), lambda u: u.startswith("About"),
+                                   "Return on the menu About")
+        self.lines.append(('Return on "About"', said))
+        self.orca.read()
+        start = len(self.orca.said)
+        self.orca.answer_to(lambda: key("Return"),
+                            lambda u: names_button("OK", u) or u.endswith(" OK button."),
+                            "Return on the item About", start=start)
+        # Orca hears of the window under the box a moment later, if it comes back.
+        time.sleep(ABOUT_SETTLE_SECONDS)
+        self.orca.read()
+        said = self.orca.said[start:]
+        self.lines.append(('Return on the item "About"', said))
+        heard = " ".join(said)
+        for part in (ABOUT_TITLE[:-1], ABOUT_TEXT, "OK"):
+            if part not in heard and not RECORD:
+                raise Failure(f'Orca read the About box as {said}, without "{part}"')
+        # Orca 48 answers a key at once and reads the window that is active
+        # when it comes to the key, before the events Qt sent earlier: had the
+        # menu closed into the window, it would read the box, the window and
+        # its button, and the box again.
+        titles = [u for u in said if ABOUT_TITLE[:-1] in u]
+        window = [u for u in said if names_window(u)
+                  or any(names_button(c, u) for c in self.window.buttons)]
+        if (len(titles) != 1 or window) and not RECORD:
+            raise Failure(f"Orca read the About box as {said}: the window under it came back")
 
     def quit(self):
         self.focus_on("Quit")
@@ -220,6 +284,9 @@ def main():
     if drawn == "a":  # a wrong letter and Ask, after the right one
         turn.choose_and_ask("b")
     turn.about_and_ok()
+    for _ in range(ABOUT_OPENINGS):
+        turn.about_by_keys()
+        turn.ok()
     if not RECORD:
         check_letter_never_spoken(turn, drawn)
     for done, said in turn.lines:
@@ -227,6 +294,9 @@ def main():
     if not RECORD:
         print(f'Orca heard every press answered; the drawn letter "{drawn}" was named only by '
               "its own button")
+    if not RECORD:
+        print(f"About opened from the keyboard {ABOUT_OPENINGS} times: read whole and once each "
+              "time")
     turn.quit()
 
 

@@ -12,12 +12,14 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 
 using namespace glyphwise;
@@ -114,6 +116,7 @@ private slots:
     void aboutShowsItsBoxAndChangesNothing();
     void aboutActionAnswersBeforeTheBoxOpens();
     void aboutBoxIsModal();
+    void aboutFromTheKeyboardOpensBeforeTheMenuCloses();
     void quitEndsTheProgramMidTurn();
     void quitLeavesTheEventLoopWithStatusZero();
     void closingTheWindowLeavesTheEventLoopWithStatusZero();
@@ -592,6 +595,18 @@ void Form1Test::aboutShowsItsBoxAndChangesNothing()
             QCOMPARE(box->standardButtons(), QMessageBox::Ok);
             QCOMPARE(box->parentWidget(), form_.get());
             QVERIFY(box->isModal());
+            // A screen reader reads an alert's text from the labels that do
+            // not take the focus; Orca 51 skips the others.
+            const QList<QLabel*> texts = box->findChildren<QLabel*>();
+            const auto message = std::find_if(texts.cbegin(), texts.cend(), [box](QLabel* l) {
+                return l->text() == box->text();
+            });
+            QVERIFY(message != texts.cend());
+            QCOMPARE((*message)->focusPolicy(), Qt::NoFocus);
+            QAccessibleInterface* read = QAccessible::queryAccessibleInterface(*message);
+            QVERIFY(read != nullptr);
+            QCOMPARE(read->role(), QAccessible::StaticText);
+            QVERIFY(!read->state().focusable);
         });
         about2->trigger();
         QTRY_VERIFY(seen);
@@ -658,6 +673,44 @@ void Form1Test::aboutBoxIsModal()
     // Once it is closed, the same click arrives.
     click("Command1");
     QCOMPARE(caption("Label1"), QStringLiteral("x"));
+}
+
+void Form1Test::aboutFromTheKeyboardOpensBeforeTheMenuCloses()
+{
+    QtMessageBox messageBox;
+    const Services services = fakes_->services();
+    QVERIFY(openForm({services.clock, services.random, messageBox, services.programEnd}));
+    auto* ask = control<QPushButton>("Command28");
+    ask->setFocus();
+    auto* about = control<QMenu>("about");
+    auto* about2 = form_->findChild<QAction*>(QStringLiteral("about2"));
+    form_->menuBar()->setActiveAction(about->menuAction());
+    QTRY_VERIFY(about->isVisible());
+    about->setActiveAction(about2);
+
+    // The menu must not close before the box opens: closing, it gives the
+    // focus back to the window, and a screen reader reads the window between
+    // the menu and the box.
+    bool closedFirst = false;
+    const auto watch = connect(about, &QMenu::aboutToHide, this, [&] {
+        const auto* box = form_->findChild<QMessageBox*>();
+        closedFirst = box == nullptr || !box->isVisible();
+    });
+    bool seen = false;
+    whenBoxOpens(form_.get(), [&](QMessageBox* box) {
+        seen = true;
+        QCOMPARE(box->windowTitle(), QStringLiteral("About Glyphwise."));
+    });
+    QTest::keyClick(about, Qt::Key_Return);
+    QTRY_VERIFY(seen);
+    disconnect(watch);
+    QVERIFY2(!closedFirst, "the menu closed before the box opened");
+    // Closed, the box leaves the menu closed and the focus where it was.
+    QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+    QTRY_VERIFY(!about->isVisible());
+    form_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    QCOMPARE(QApplication::focusWidget(), ask);
 }
 
 void Form1Test::quitEndsTheProgramMidTurn()
