@@ -186,10 +186,10 @@ sha256sum "$msi"
 # another folder, which must give the same zip.
 bash tests/check_windows_suites.sh "$build"
 bash tests/check_windows_program.sh "$stage/glyphwise.exe" "$build/wine_probe.exe" "$out/wine"
-# The installer put in and taken out; and the installer
+# The installer put in and taken out, and a screen reader's view; and the installer
 # built again elsewhere and later, which must give the same bytes.
 bash tests/check_windows_desktop.sh "$msi" "$stage/glyphwise.exe" "$build/wine_probe.exe" \
-    "$out/wine"
+    "$build/uia_probe.exe" "$out/wine"
 msi_again=$(mktemp -d /var/tmp/glyphwise-msi.XXXXXX)
 packaging/make_msi.sh "$msi_again/$(basename "$msi")" "$stage/glyphwise.exe" "$version" "$commit" "$epoch"
 cmp "$msi" "$msi_again/$(basename "$msi")" ||
