@@ -186,7 +186,7 @@ sha256sum "$msi"
 # another folder, which must give the same zip.
 bash tests/check_windows_suites.sh "$build"
 bash tests/check_windows_program.sh "$stage/glyphwise.exe" "$build/wine_probe.exe" "$out/wine"
-# The installer put in and taken out, and a screen reader's view; and the installer
+# The installer, a screen reader's view and dark mode; then the installer
 # built again elsewhere and later, which must give the same bytes.
 bash tests/check_windows_desktop.sh "$msi" "$stage/glyphwise.exe" "$build/wine_probe.exe" \
     "$build/uia_probe.exe" "$out/wine"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # What a Windows user meets beyond the program's own window, under Wine in
 # one fresh prefix: the installer put in and taken out again
-# (check_windows_installer.py) and a screen reader's view through UI
-# Automation (check_windows_accessibility.py).
+# (check_windows_installer.py), a screen reader's view through UI
+# Automation (check_windows_accessibility.py), and the window in dark mode
+# as Windows 11 shows it (check_windows_dark.py).
 #   check_windows_desktop.sh PACKAGE GLYPHWISE_EXE WINE_PROBE_EXE UIA_PROBE_EXE PICTURES_DIR
 # Needs: what tests/wine_session.sh needs, msitools, xdotool, ImageMagick.
 set -euo pipefail
@@ -19,3 +20,4 @@ pictures=$(realpath -m "$5")
 export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winemenubuilder.exe=d"
 python3 -u "$here/check_windows_installer.py" "$package" "$exe" "$probe" "$pictures/installed"
 python3 -u "$here/check_windows_accessibility.py" "$exe" "$probe" "$uia"
+python3 -u "$here/check_windows_dark.py" "$exe" "$probe" "$pictures"
