@@ -191,7 +191,8 @@ bash tests/check_windows_program.sh "$stage/glyphwise.exe" "$build/wine_probe.ex
 bash tests/check_windows_desktop.sh "$msi" "$stage/glyphwise.exe" "$build/wine_probe.exe" \
     "$build/uia_probe.exe" "$out/wine"
 msi_again=$(mktemp -d /var/tmp/glyphwise-msi.XXXXXX)
-packaging/make_msi.sh "$msi_again/$(basename "$msi")" "$stage/glyphwise.exe" "$version" "$commit" "$epoch"
+packaging/make_msi.sh "$msi_again/$(basename "$msi")" "$stage/glyphwise.exe" \
+    "$version" "$commit" "$epoch"
 cmp "$msi" "$msi_again/$(basename "$msi")" ||
     { echo "FAIL: the installer built again gave other bytes" >&2; exit 1; }
 echo "The installer built again in another folder gave the same bytes"
