@@ -8,9 +8,11 @@
 # wixl writes three things of its own into a package: a random package
 # code and the time of the build, twice (created, last saved), in the
 # package's summary; and the program's modification time in its cabinet.
-# So the package is built in a frozen clock at EPOCH (faketime, leaving the
-# times of files alone), the program is given EPOCH as its time, and the
-# package code is set afterwards to one made from the commit (msibuild).
+# So the package is built with the clock stopped at EPOCH (faketime -f: a
+# clock that only starts there would pass the second on a busy machine;
+# the times of files are left alone), the program is given EPOCH as its
+# time, and the package code is set afterwards to one made from the commit
+# (msibuild).
 # Needs: wixl, msitools, faketime, python3.
 set -euo pipefail
 [ $# -eq 5 ] || { echo "usage: $0 MSI PROGRAM VERSION COMMIT EPOCH" >&2; exit 2; }
@@ -33,12 +35,12 @@ trap 'rm -rf "$work"' EXIT
 cp "$program" "$work/glyphwise.exe"
 touch --date="@$epoch" "$work/glyphwise.exe"
 build_time=$(TZ=UTC date --date="@$epoch" '+%Y-%m-%d %H:%M:%S')
-TZ=UTC NO_FAKE_STAT=1 faketime "$build_time" \
+TZ=UTC NO_FAKE_STAT=1 faketime -f "$build_time" \
     wixl --arch x64 --output "$work/package.msi" \
     -D Version="$version" -D ProductCode="$product_code" \
     -D Program="$work/glyphwise.exe" -D Icon="$here/../assets/glyphwise.ico" \
     "$template" 2>"$work/log" || { cat "$work/log" >&2; exit 1; }
-TZ=UTC NO_FAKE_STAT=1 faketime "$build_time" \
+TZ=UTC NO_FAKE_STAT=1 faketime -f "$build_time" \
     msibuild "$work/package.msi" -s "Glyphwise $version" "The Glyphwise developers" "x64;1033" \
     "{$package_code}"
 mv "$work/package.msi" "$msi"
