@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Builds Glyphwise for 64-bit Windows (10 and 11) from Debian's own sources
 # and toolchain: a static Qt for x86_64-w64-mingw32 from the source of
-# Debian's Qt, then glyphwise.exe, one statically linked file, and
-# glyphwise-<version>-windows-x86_64.zip.
+# Debian's Qt, then glyphwise.exe, one statically linked file,
+# glyphwise-<version>-windows-x86_64.zip, and the installer
+# glyphwise-<version>-windows-x86_64.msi.
 #
 #   scripts/build-windows.sh [--check] [--out DIR] [--qt-cache DIR]
 #
 # --check then runs the Windows checks under Debian's Wine: the cross-built
-# Qt Test suites, the program itself in Xvfb with a window manager, and a
-# second build in another folder that must give the same zip.
+# Qt Test suites, the program itself in Xvfb with a window manager, the
+# installer put in and taken out, a screen reader's view and dark mode, and
+# second builds of the installer and the zip that must give the same bytes.
 #
 # The Qt is Debian 13's (6.8, a long-term-support release). On Debian 13 the
 # script builds here; on an older release it runs itself in a fresh Debian 13
@@ -66,6 +68,9 @@ mingw=x86_64-w64-mingw32
 # the source; dpkg-dev unpacks the source.
 build_packages=(cmake ninja-build g++ qt6-base-dev dpkg-dev xz-utils
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev python3 git)
+# The Windows Installer package: wixl builds it, msitools and faketime make
+# its bytes the commit's alone.
+build_packages+=(wixl msitools faketime)
 # Wine, a private X server with a window manager, and what drives and looks
 # at the window.
 check_packages=(wine wine64 fonts-wine xvfb openbox xdotool wmctrl imagemagick)
@@ -157,12 +162,30 @@ python3 packaging/make_zip.py "$zip" "$stage" "$epoch"
 echo "Windows program: $zip"
 sha256sum "$zip"
 
+# The installer: the same program, installed per machine with a Start menu
+# shortcut and removed through Windows' list of installed programs.
+msi=$out/glyphwise-$version-windows-x86_64.msi
+packaging/make_msi.sh "$msi" "$stage/glyphwise.exe" "$version" "$commit" "$epoch"
+echo "Windows installer: $msi"
+sha256sum "$msi"
+
 [ "$check" = 1 ] || exit 0
 
 # The cross-built suites and the program under Wine, then a second build in
 # another folder, which must give the same zip.
 bash tests/check_windows_suites.sh "$build"
 bash tests/check_windows_program.sh "$stage/glyphwise.exe" "$build/wine_probe.exe" "$out/wine"
+# The installer, a screen reader's view and dark mode; then the installer
+# built again elsewhere and later, which must give the same bytes.
+bash tests/check_windows_desktop.sh "$msi" "$stage/glyphwise.exe" "$build/wine_probe.exe" \
+    "$build/uia_probe.exe" "$out/wine"
+msi_again=$(mktemp -d /var/tmp/glyphwise-msi.XXXXXX)
+packaging/make_msi.sh "$msi_again/$(basename "$msi")" "$stage/glyphwise.exe" \
+    "$version" "$commit" "$epoch"
+cmp "$msi" "$msi_again/$(basename "$msi")" ||
+    { echo "FAIL: the installer built again gave other bytes" >&2; exit 1; }
+echo "The installer built again in another folder gave the same bytes"
+rm -rf "$msi_again"
 again=$(mktemp -d /var/tmp/glyphwise-again.XXXXXX)
 git clone --quiet --no-hardlinks . "$again/glyphwise"
 "$again/glyphwise/scripts/build-windows.sh" --qt-cache "$qt_cache" --out "$again/out" >"$again/log" 2>&1 ||

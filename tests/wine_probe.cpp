@@ -10,12 +10,15 @@
 //   wine_probe font FACE             whether a font is installed, and its kind
 //   wine_probe text FACE PIXELS TEXT the text in that font, as rows of '#' and '.'
 //   wine_probe clipboard             the clipboard's text
+//   wine_probe shortcut LNK          a shortcut's target, folder and icon
 //
 // Prints "key: value" lines; exits 1 with the reason on stderr.
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include <objbase.h>
+#include <shlobj.h>
 #include <windows.h>
 
 namespace {
@@ -259,6 +262,38 @@ int clipboard()
     return 0;
 }
 
+int shortcut(const std::wstring& file)
+{
+    if (FAILED(CoInitialize(nullptr)))
+        return fail("no COM");
+    IShellLinkW* link = nullptr;
+    IPersistFile* persist = nullptr;
+    int status = 0;
+    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                reinterpret_cast<void**>(&link))) ||
+        FAILED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&persist))) ||
+        FAILED(persist->Load(file.c_str(), STGM_READ))) {
+        status = fail("cannot read the shortcut " + utf8(file));
+    } else {
+        wchar_t path[MAX_PATH] = {};
+        int index = 0;
+        link->GetPath(path, MAX_PATH, nullptr, 0);
+        std::printf("target: %s\n", utf8(path).c_str());
+        path[0] = 0;
+        link->GetWorkingDirectory(path, MAX_PATH);
+        std::printf("folder: %s\n", utf8(path).c_str());
+        path[0] = 0;
+        link->GetIconLocation(path, MAX_PATH, &index);
+        std::printf("icon: %s,%d\n", utf8(path).c_str(), index);
+    }
+    if (persist != nullptr)
+        persist->Release();
+    if (link != nullptr)
+        link->Release();
+    CoUninitialize();
+    return status;
+}
+
 } // namespace
 
 int main()
@@ -282,5 +317,7 @@ int main()
         return text(args[2], std::stoi(args[3]), args[4]);
     if (command == L"clipboard" && count == 2)
         return clipboard();
-    return fail("usage: wine_probe window|gone|version|icons|font|text|clipboard ...");
+    if (command == L"shortcut" && count == 3)
+        return shortcut(args[2]);
+    return fail("usage: wine_probe window|gone|version|icons|font|text|clipboard|shortcut ...");
 }
