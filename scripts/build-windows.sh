@@ -78,15 +78,30 @@ qt_version=$(dpkg-query -W -f='${source:Version}' qt6-base-dev)
 here=$(pwd)
 toolchain=$here/packaging/mingw-w64-x86_64.cmake
 # Only what the program and its tests use: Core, Gui (with its GIF and PNG
-# readers), Widgets, Test and the Windows and offscreen platforms. Debian's
-# source leaves out src/3rdparty/wintab, so there are no tablet events; the
-# libraries Debian builds against its own packages come from Qt's copies.
-qt_options=(-release -static -static-runtime -optimize-size
+# readers), Widgets with the styles Qt picks on Windows 10 and 11 (Windows,
+# Windows Vista, Windows 11; Fusion on offscreen), accessibility, Test, and
+# the Windows and offscreen platforms. Left out: the Direct2D platform, which
+# would build the Windows platform a second time (Direct2D 1.1 alone: Gui's
+# DirectWrite fonts need Direct2D itself), the ICO reader (the icon is the
+# executable's own resource), and the widgets, dialogs and document formats
+# the program never shows (the graphics view stays: the Windows 11 style draws
+# its shadows with its effects). Debian's source leaves out
+# src/3rdparty/wintab, so there are no tablet events; the libraries Debian
+# builds against its own packages come from Qt's copies. Relocatable, so that
+# no folder of this machine is written into the library for the program to
+# look in.
+qt_options=(-release -static -static-runtime -optimize-size -feature-relocatable
     -nomake tests -nomake examples
     -no-opengl -no-dbus -no-feature-vulkan
     -no-feature-network -no-feature-sql -no-feature-printsupport
     -no-feature-concurrent -no-feature-xml
-    -no-feature-tabletevent
+    -no-feature-tabletevent -no-feature-direct2d1_1 -no-feature-ico
+    -no-feature-imageformat_ppm -no-feature-imageformat_xbm -no-feature-pdf
+    -no-feature-textodfwriter -no-feature-textmarkdownreader -no-feature-textmarkdownwriter
+    -no-feature-systemtrayicon -no-feature-mdiarea
+    -no-feature-calendarwidget -no-feature-colordialog -no-feature-fontdialog
+    -no-feature-wizard -no-feature-columnview -no-feature-undoview -no-feature-dial
+    -no-feature-lcdnumber -no-feature-keysequenceedit -no-feature-splashscreen
     -qt-zlib -qt-libpng -qt-pcre -qt-harfbuzz -qt-doubleconversion -no-libjpeg -no-freetype)
 compiler=$($mingw-g++-posix --version | head -n 1)
 key=$(printf '%s\n' "$qt_version" "${qt_options[@]}" "$compiler" "$(cat "$toolchain")" |
@@ -119,7 +134,9 @@ if [ ! -e "$qt/.glyphwise-complete" ]; then
 fi
 echo "Qt for Windows: $qt"
 
-# The program: one static file, stripped, with no link time in it.
+# The program: one static file, stripped, with no link time in it. The
+# toolchain is the source's own (the Qt was built with the same one), so the
+# Qt can lie anywhere.
 build="build-windows/build"
 version=$(sed -n 's/^ *VERSION \([0-9.]*\)$/\1/p' CMakeLists.txt | head -n 1)
 testing=OFF
@@ -128,7 +145,8 @@ testing=OFF
 # link in the ones it uses (the Windows platform, GIF; offscreen for tests).
 "$qt/bin/qt-cmake" -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DBUILD_TESTING=$testing -DCMAKE_EXE_LINKER_FLAGS_RELEASE=-s \
-    -DQT_SKIP_AUTO_PLUGIN_INCLUSION=OFF -DCMAKE_CROSSCOMPILING_EMULATOR=wine >/dev/null
+    -DQT_SKIP_AUTO_PLUGIN_INCLUSION=OFF -DCMAKE_CROSSCOMPILING_EMULATOR=wine \
+    -DQT_CHAINLOAD_TOOLCHAIN_FILE="$toolchain" >/dev/null
 cmake --build "$build" --parallel "$(nproc)"
 
 # The zip: the program, its licence, and what the LGPL asks to go with a
