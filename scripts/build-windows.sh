@@ -4,16 +4,21 @@
 # Debian's Qt, then glyphwise.exe, one statically linked file, and
 # glyphwise-<version>-windows-x86_64.zip.
 #
-#   scripts/build-windows.sh [--check] [--out DIR] [--qt-cache DIR]
+#   scripts/build-windows.sh [--check] [--out DIR] [--qt-cache DIR] [--build DIR]
 #
 # --check then runs the Windows checks under Debian's Wine: the cross-built
 # Qt Test suites, the program itself in Xvfb with a window manager, and a
-# second build in another folder that must give the same zip.
+# second build, with the clone, the build folder and a copy of the Qt
+# elsewhere, that must give the same zip and source tar, and a look for any
+# of those folders in glyphwise.exe.
 #
 # The Qt is Debian 13's (6.8, a long-term-support release). On Debian 13 the
 # script builds here; on an older release it runs itself in a fresh Debian 13
 # root through scripts/in-debian.sh, on this repository's committed HEAD.
-# The zip lands in DIR (build-windows/ by default).
+# The zip and glyphwise-<version>-windows-x86_64-source.tar, everything the
+# zip is built from (the program's source at HEAD and Qt's Debian source
+# package), land in DIR (build-windows/ by default); the program is built in
+# --build DIR (build-windows/build).
 #
 # The Qt is built once and kept in --qt-cache DIR, or GLYPHWISE_QT_CACHE
 # (/var/cache/glyphwise/qt-windows), in a folder named for its version and a
@@ -24,20 +29,26 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+usage() {
+    echo "usage: $0 [--check] [--out DIR] [--qt-cache DIR] [--build DIR]" >&2
+    exit 2
+}
 check=0
 out="build-windows"
+build="build-windows/build"
 while [ $# -gt 0 ]; do
     case "$1" in
     --check) check=1 ;;
-    --out | --qt-cache)
-        [ $# -ge 2 ] || { echo "usage: $0 [--check] [--out DIR] [--qt-cache DIR]" >&2; exit 2; }
-        if [ "$1" = --out ]; then out=$2; else GLYPHWISE_QT_CACHE=$2; fi
+    --out | --qt-cache | --build)
+        [ $# -ge 2 ] || usage
+        case "$1" in
+        --out) out=$2 ;;
+        --qt-cache) GLYPHWISE_QT_CACHE=$2 ;;
+        --build) build=$2 ;;
+        esac
         shift
         ;;
-    *)
-        echo "usage: $0 [--check] [--out DIR] [--qt-cache DIR]" >&2
-        exit 2
-        ;;
+    *) usage ;;
     esac
     shift
 done
@@ -137,7 +148,6 @@ echo "Qt for Windows: $qt"
 # The program: one static file, stripped, with no link time in it. The
 # toolchain is the source's own (the Qt was built with the same one), so the
 # Qt can lie anywhere.
-build="build-windows/build"
 version=$(sed -n 's/^ *VERSION \([0-9.]*\)$/\1/p' CMakeLists.txt | head -n 1)
 testing=OFF
 [ "$check" = 1 ] && testing=ON
@@ -149,45 +159,118 @@ testing=OFF
     -DQT_CHAINLOAD_TOOLCHAIN_FILE="$toolchain" >/dev/null
 cmake --build "$build" --parallel "$(nproc)"
 
+# The commit: git's, or in a source tar the one git archive wrote into it.
+commit=
+in_git=0
+if [ "$(git rev-parse --show-toplevel 2>/dev/null)" = "$(pwd -P)" ]; then
+    commit=$(git rev-parse HEAD)
+    in_git=1
+elif ! grep -q Format packaging/commit.txt; then
+    commit=$(cat packaging/commit.txt)
+fi
+# Times are those of the latest changelog entry, as in the Debian package.
+epoch=${SOURCE_DATE_EPOCH:-$(date --utc --date="$(sed -n 's/^ -- .*  //p' packaging/changelog | head -n 1)" +%s)}
+mkdir -p "$out"
+name=glyphwise-$version-windows-x86_64
+
 # The zip: the program, its licence, and what the LGPL asks to go with a
-# program linked statically with Qt. Its times are those of the latest
-# changelog entry, as in the Debian package.
+# program linked statically with Qt.
 stage=$build/zip
 rm -rf "$stage"
 mkdir -p "$stage/licenses"
 cp "$build/glyphwise.exe" "$stage/"
-cp LICENSE "$stage/LICENSE"
+sed 's/$/\r/' LICENSE >"$stage/LICENSE.txt"
 cp /usr/share/common-licenses/LGPL-3 "$stage/licenses/LGPL-3.txt"
 cp /usr/share/common-licenses/GPL-3 "$stage/licenses/GPL-3.txt"
 runtime_package=$(dpkg -S "$(realpath "$($mingw-g++-posix -print-file-name=libstdc++.a)")" | cut -d: -f1)
 for package in qt6-base-dev mingw-w64-x86-64-dev "$runtime_package"; do
     cp -L "/usr/share/doc/$package/copyright" "$stage/licenses/$package.copyright.txt"
 done
-commit=$(git rev-parse HEAD 2>/dev/null || echo "the release $version")
+qt_upstream=${qt_version#*:}
+qt_upstream=${qt_upstream%%[+-]*}
+parts=$(python3 packaging/qt_third_party.py "$qt/sbom/qtbase-$qt_upstream.spdx" "$stage/licenses/qt-third-party.txt")
+paragraphs=$build/notice-paragraphs
+mkdir -p "$paragraphs"
+echo "Inside those Qt libraries are $parts. licenses/qt-third-party.txt names each one" \
+    "with its version, licence and copyright, as Qt's own description of this build lists them." |
+    fmt -w 76 >"$paragraphs/third-party"
+echo "${qt_options[*]}" | fmt -w 72 | sed 's/^/    /' >"$paragraphs/options"
 homepage=$(sed -n 's/^ *HOMEPAGE_URL "\(.*\)"$/\1/p' CMakeLists.txt)
-sed -e "s|@VERSION@|$version|g" -e "s|@QT_VERSION@|$qt_version|g" -e "s|@COMMIT@|$commit|g" \
-    -e "s|@HOMEPAGE@|$homepage|g" -e "s|@QT_OPTIONS@|${qt_options[*]}|g" \
+sed -e "s|@VERSION@|$version|g" -e "s|@QT_VERSION@|$qt_version|g" -e "s|@QT_UPSTREAM@|$qt_upstream|g" \
+    -e "s|@COMMIT@|${commit:-of the release $version}|g" -e "s|@HOMEPAGE@|$homepage|g" \
+    -e "s|@RUNTIME_PACKAGE@|$runtime_package|g" \
+    -e "/^@THIRD_PARTY@$/{r $paragraphs/third-party" -e 'd}' \
+    -e "/^@QT_OPTIONS@$/{r $paragraphs/options" -e 'd}' \
     packaging/windows-notice.txt.in | sed 's/$/\r/' >"$stage/NOTICE.txt"
-epoch=${SOURCE_DATE_EPOCH:-$(date --utc --date="$(sed -n 's/^ -- .*  //p' packaging/changelog | head -n 1)" +%s)}
-mkdir -p "$out"
-zip=$out/glyphwise-$version-windows-x86_64.zip
-python3 packaging/make_zip.py "$zip" "$stage" "$epoch"
+zip=$out/$name.zip
+python3 packaging/make_archive.py "$zip" "$stage" "$epoch"
 echo "Windows program: $zip"
-sha256sum "$zip"
+archives=("$name.zip")
+
+# The source tar: the program's source at that commit, and Qt's Debian
+# source package as the build fetched and checked it, laid out as the
+# build's source cache so that a build from the tar needs no download.
+if [ "$in_git" = 1 ]; then
+    source_stage=$build/source/$name-source
+    rm -rf "$build/source"
+    mkdir -p "$source_stage/qt-source"
+    git archive --prefix="glyphwise-$version/" HEAD | tar -x -C "$source_stage"
+    qt_source=$(scripts/fetch-qt-source.sh)
+    qt_kept=$source_stage/qt-source/$(basename "$qt_source")
+    mkdir "$qt_kept"
+    dsc=$qt_source/qt6-base_${qt_version#*:}.dsc
+    cp "$dsc" "$qt_kept/"
+    awk '/^Checksums-Sha256:/ { in_sums = 1; next } in_sums && /^ / { print $3; next } { in_sums = 0 }' "$dsc" |
+        while read -r file; do cp "$qt_source/$file" "$qt_kept/"; done
+    sed -e "s|@VERSION@|$version|g" -e "s|@QT_VERSION@|$qt_version|g" -e "s|@COMMIT@|$commit|g" \
+        -e "s|@QT_SOURCE@|$(basename "$qt_source")|g" packaging/windows-source-readme.txt.in >"$source_stage/README.txt"
+    python3 packaging/make_archive.py "$out/$name-source.tar" "$source_stage" "$epoch"
+    echo "Its source: $out/$name-source.tar"
+    archives+=("$name-source.tar")
+else
+    echo "Not a git checkout: no source tar"
+    rm -f "$out/$name-source.tar"
+fi
+(cd "$out" && sha256sum "${archives[@]}")
 
 [ "$check" = 1 ] || exit 0
 
-# The cross-built suites and the program under Wine, then a second build in
-# another folder, which must give the same zip.
+# The notice names every licence file it comes with.
+for file in "$stage"/licenses/*; do
+    grep -q -F "licenses/$(basename "$file")" "$stage/NOTICE.txt" ||
+        { echo "FAIL: NOTICE.txt does not name licenses/$(basename "$file")" >&2; exit 1; }
+done
+
+# The cross-built suites and the program under Wine.
 bash tests/check_windows_suites.sh "$build"
 bash tests/check_windows_program.sh "$stage/glyphwise.exe" "$build/wine_probe.exe" "$out/wine"
+
+# A second build with the clone, the build folder and a copy of the Qt
+# elsewhere must give the same bytes, and neither build's folders may be in
+# the program.
 again=$(mktemp -d /var/tmp/glyphwise-again.XXXXXX)
-git clone --quiet --no-hardlinks . "$again/glyphwise"
-"$again/glyphwise/scripts/build-windows.sh" --qt-cache "$qt_cache" --out "$again/out" >"$again/log" 2>&1 ||
+git clone --quiet --no-hardlinks . "$again/clone/glyphwise"
+mkdir "$again/qt"
+cp -a "$qt" "$again/qt/"
+(cd "$again/clone/glyphwise" && scripts/build-windows.sh --qt-cache "$again/qt" \
+    --build "$again/elsewhere/build" --out "$again/out") >"$again/log" 2>&1 ||
     { cat "$again/log" >&2; exit 1; }
-if ! cmp "$zip" "$again/out/$(basename "$zip")"; then
-    echo "FAIL: a second build in another folder gave another zip" >&2
+for file in "$name.zip" "$name-source.tar"; do
+    if ! cmp "$out/$file" "$again/out/$file"; then
+        echo "FAIL: a second build elsewhere gave another $file" >&2
+        exit 1
+    fi
+done
+if grep -q -F "$qt" "$again/elsewhere/build/build.ninja"; then
+    echo "FAIL: the build with a copy of the Qt still uses the Qt at $qt" >&2
     exit 1
 fi
-echo "A second build in another folder gave the same zip, to the byte"
+for folder in "$(pwd)" "$(realpath "$build")" "$qt" "$qt_source_cache" "$again" /var/tmp/glyphwise-qt; do
+    if grep -q -a -F "$folder" "$stage/glyphwise.exe"; then
+        echo "FAIL: glyphwise.exe holds the builder's folder $folder" >&2
+        exit 1
+    fi
+done
+echo "A second build elsewhere gave the same zip and source tar, to the byte;" \
+    "glyphwise.exe holds no folder of either build"
 rm -rf "$again"
