@@ -114,8 +114,11 @@ qt_options=(-release -static -static-runtime -optimize-size -feature-relocatable
     -no-feature-wizard -no-feature-columnview -no-feature-undoview -no-feature-dial
     -no-feature-lcdnumber -no-feature-keysequenceedit -no-feature-splashscreen
     -qt-zlib -qt-libpng -qt-pcre -qt-harfbuzz -qt-doubleconversion -no-libjpeg -no-freetype)
+# Qt Core holds its MIME database gzipped; CMake's gzip writes the time of
+# the build into it, gzip -n does not.
+qt_cmake_options=(-DQT_AVOID_CMAKE_ARCHIVING_API=ON)
 compiler=$($mingw-g++-posix --version | head -n 1)
-key=$(printf '%s\n' "$qt_version" "${qt_options[@]}" "$compiler" "$(cat "$toolchain")" |
+key=$(printf '%s\n' "$qt_version" "${qt_options[@]}" "${qt_cmake_options[@]}" "$compiler" "$(cat "$toolchain")" |
     sha256sum | cut -c 1-12)
 qt=$qt_cache/qt-${qt_version}-$key
 
@@ -134,7 +137,7 @@ if [ ! -e "$qt/.glyphwise-complete" ]; then
     (
         cd "$work/build"
         "$source_dir/configure" -prefix "$qt" "${qt_options[@]}" -qt-host-path /usr -- \
-            -G Ninja -DCMAKE_TOOLCHAIN_FILE="$qt/$(basename "$toolchain")" \
+            -G Ninja "${qt_cmake_options[@]}" -DCMAKE_TOOLCHAIN_FILE="$qt/$(basename "$toolchain")" \
             -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
         cmake --build . --parallel "$(nproc)"
         "${sudo[@]}" cmake --install .
@@ -194,7 +197,7 @@ mkdir -p "$paragraphs"
 echo "Inside those Qt libraries are $parts. licenses/qt-third-party.txt names each one" \
     "with its version, licence and copyright, as Qt's own description of this build lists them." |
     fmt -w 76 >"$paragraphs/third-party"
-echo "${qt_options[*]}" | fmt -w 72 | sed 's/^/    /' >"$paragraphs/options"
+echo "${qt_options[*]} -- ${qt_cmake_options[*]}" | fmt -w 72 | sed 's/^/    /' >"$paragraphs/options"
 homepage=$(sed -n 's/^ *HOMEPAGE_URL "\(.*\)"$/\1/p' CMakeLists.txt)
 sed -e "s|@VERSION@|$version|g" -e "s|@QT_VERSION@|$qt_version|g" -e "s|@QT_UPSTREAM@|$qt_upstream|g" \
     -e "s|@COMMIT@|${commit:-of the release $version}|g" -e "s|@HOMEPAGE@|$homepage|g" \
