@@ -22,3 +22,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # No link time in the executables, so the same source gives the same bytes.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-Wl,--no-insert-timestamp")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "-Wl,--no-insert-timestamp")
+
+# Nor the folders it was built in: the file names that Qt's warnings and
+# assertions carry name the source and build folders from their tops, so
+# where the clone, the build or a Qt's source lies changes no byte.
+set(CMAKE_C_FLAGS_INIT
+    "-ffile-prefix-map=${CMAKE_SOURCE_DIR}=src -ffile-prefix-map=${CMAKE_BINARY_DIR}=build")
+set(CMAKE_CXX_FLAGS_INIT "${CMAKE_C_FLAGS_INIT}")

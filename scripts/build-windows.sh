@@ -5,17 +5,22 @@
 # glyphwise-<version>-windows-x86_64.zip, and the installer
 # glyphwise-<version>-windows-x86_64.msi.
 #
-#   scripts/build-windows.sh [--check] [--out DIR] [--qt-cache DIR]
+#   scripts/build-windows.sh [--check] [--out DIR] [--qt-cache DIR] [--build DIR]
 #
 # --check then runs the Windows checks under Debian's Wine: the cross-built
 # Qt Test suites, the program itself in Xvfb with a window manager, the
-# installer put in and taken out, a screen reader's view and dark mode, and
-# second builds of the installer and the zip that must give the same bytes.
+# installer put in and taken out, a screen reader's view and dark mode, and a
+# second build, with the clone, the build folder and a copy of the Qt
+# elsewhere, that must give the same zip, source tar and installer, and a
+# look for any of those folders in glyphwise.exe.
 #
 # The Qt is Debian 13's (6.8, a long-term-support release). On Debian 13 the
 # script builds here; on an older release it runs itself in a fresh Debian 13
 # root through scripts/in-debian.sh, on this repository's committed HEAD.
-# The zip lands in DIR (build-windows/ by default).
+# The zip and glyphwise-<version>-windows-x86_64-source.tar, everything the
+# zip is built from (the program's source at HEAD and Qt's Debian source
+# package), land in DIR (build-windows/ by default); the program is built in
+# --build DIR (build-windows/build).
 #
 # The Qt is built once and kept in --qt-cache DIR, or GLYPHWISE_QT_CACHE
 # (/var/cache/glyphwise/qt-windows), in a folder named for its version and a
@@ -26,20 +31,26 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+usage() {
+    echo "usage: $0 [--check] [--out DIR] [--qt-cache DIR] [--build DIR]" >&2
+    exit 2
+}
 check=0
 out="build-windows"
+build="build-windows/build"
 while [ $# -gt 0 ]; do
     case "$1" in
     --check) check=1 ;;
-    --out | --qt-cache)
-        [ $# -ge 2 ] || { echo "usage: $0 [--check] [--out DIR] [--qt-cache DIR]" >&2; exit 2; }
-        if [ "$1" = --out ]; then out=$2; else GLYPHWISE_QT_CACHE=$2; fi
+    --out | --qt-cache | --build)
+        [ $# -ge 2 ] || usage
+        case "$1" in
+        --out) out=$2 ;;
+        --qt-cache) GLYPHWISE_QT_CACHE=$2 ;;
+        --build) build=$2 ;;
+        esac
         shift
         ;;
-    *)
-        echo "usage: $0 [--check] [--out DIR] [--qt-cache DIR]" >&2
-        exit 2
-        ;;
+    *) usage ;;
     esac
     shift
 done
@@ -83,18 +94,36 @@ qt_version=$(dpkg-query -W -f='${source:Version}' qt6-base-dev)
 here=$(pwd)
 toolchain=$here/packaging/mingw-w64-x86_64.cmake
 # Only what the program and its tests use: Core, Gui (with its GIF and PNG
-# readers), Widgets, Test and the Windows and offscreen platforms. Debian's
-# source leaves out src/3rdparty/wintab, so there are no tablet events; the
-# libraries Debian builds against its own packages come from Qt's copies.
-qt_options=(-release -static -static-runtime -optimize-size
+# readers), Widgets with the styles Qt picks on Windows 10 and 11 (Windows,
+# Windows Vista, Windows 11; Fusion on offscreen), accessibility, Test, and
+# the Windows and offscreen platforms. Left out: the Direct2D platform, which
+# would build the Windows platform a second time (Direct2D 1.1 alone: Gui's
+# DirectWrite fonts need Direct2D itself), the ICO reader (the icon is the
+# executable's own resource), and the widgets, dialogs and document formats
+# the program never shows (the graphics view stays: the Windows 11 style draws
+# its shadows with its effects). Debian's source leaves out
+# src/3rdparty/wintab, so there are no tablet events; the libraries Debian
+# builds against its own packages come from Qt's copies. Relocatable, so that
+# no folder of this machine is written into the library for the program to
+# look in.
+qt_options=(-release -static -static-runtime -optimize-size -feature-relocatable
     -nomake tests -nomake examples
     -no-opengl -no-dbus -no-feature-vulkan
     -no-feature-network -no-feature-sql -no-feature-printsupport
     -no-feature-concurrent -no-feature-xml
-    -no-feature-tabletevent
+    -no-feature-tabletevent -no-feature-direct2d1_1 -no-feature-ico
+    -no-feature-imageformat_ppm -no-feature-imageformat_xbm -no-feature-pdf
+    -no-feature-textodfwriter -no-feature-textmarkdownreader -no-feature-textmarkdownwriter
+    -no-feature-systemtrayicon -no-feature-mdiarea
+    -no-feature-calendarwidget -no-feature-colordialog -no-feature-fontdialog
+    -no-feature-wizard -no-feature-columnview -no-feature-undoview -no-feature-dial
+    -no-feature-lcdnumber -no-feature-keysequenceedit -no-feature-splashscreen
     -qt-zlib -qt-libpng -qt-pcre -qt-harfbuzz -qt-doubleconversion -no-libjpeg -no-freetype)
+# Qt Core holds its MIME database gzipped; CMake's gzip writes the time of
+# the build into it, gzip -n does not.
+qt_cmake_options=(-DQT_AVOID_CMAKE_ARCHIVING_API=ON)
 compiler=$($mingw-g++-posix --version | head -n 1)
-key=$(printf '%s\n' "$qt_version" "${qt_options[@]}" "$compiler" "$(cat "$toolchain")" |
+key=$(printf '%s\n' "$qt_version" "${qt_options[@]}" "${qt_cmake_options[@]}" "$compiler" "$(cat "$toolchain")" |
     sha256sum | cut -c 1-12)
 qt=$qt_cache/qt-${qt_version}-$key
 
@@ -113,7 +142,7 @@ if [ ! -e "$qt/.glyphwise-complete" ]; then
     (
         cd "$work/build"
         "$source_dir/configure" -prefix "$qt" "${qt_options[@]}" -qt-host-path /usr -- \
-            -G Ninja -DCMAKE_TOOLCHAIN_FILE="$qt/$(basename "$toolchain")" \
+            -G Ninja "${qt_cmake_options[@]}" -DCMAKE_TOOLCHAIN_FILE="$qt/$(basename "$toolchain")" \
             -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
         cmake --build . --parallel "$(nproc)"
         "${sudo[@]}" cmake --install .
@@ -124,8 +153,9 @@ if [ ! -e "$qt/.glyphwise-complete" ]; then
 fi
 echo "Qt for Windows: $qt"
 
-# The program: one static file, stripped, with no link time in it.
-build="build-windows/build"
+# The program: one static file, stripped, with no link time in it. The
+# toolchain is the source's own (the Qt was built with the same one), so the
+# Qt can lie anywhere.
 version=$(sed -n 's/^ *VERSION \([0-9.]*\)$/\1/p' CMakeLists.txt | head -n 1)
 testing=OFF
 [ "$check" = 1 ] && testing=ON
@@ -133,66 +163,132 @@ testing=OFF
 # link in the ones it uses (the Windows platform, GIF; offscreen for tests).
 "$qt/bin/qt-cmake" -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DBUILD_TESTING=$testing -DCMAKE_EXE_LINKER_FLAGS_RELEASE=-s \
-    -DQT_SKIP_AUTO_PLUGIN_INCLUSION=OFF -DCMAKE_CROSSCOMPILING_EMULATOR=wine >/dev/null
+    -DQT_SKIP_AUTO_PLUGIN_INCLUSION=OFF -DCMAKE_CROSSCOMPILING_EMULATOR=wine \
+    -DQT_CHAINLOAD_TOOLCHAIN_FILE="$toolchain" >/dev/null
 cmake --build "$build" --parallel "$(nproc)"
 
+# The commit: git's, or in a source tar the one git archive wrote into it.
+commit=
+in_git=0
+if [ "$(git rev-parse --show-toplevel 2>/dev/null)" = "$(pwd -P)" ]; then
+    commit=$(git rev-parse HEAD)
+    in_git=1
+elif ! grep -q Format packaging/commit.txt; then
+    commit=$(cat packaging/commit.txt)
+fi
+# Times are those of the latest changelog entry, as in the Debian package.
+epoch=${SOURCE_DATE_EPOCH:-$(date --utc --date="$(sed -n 's/^ -- .*  //p' packaging/changelog | head -n 1)" +%s)}
+mkdir -p "$out"
+name=glyphwise-$version-windows-x86_64
+
 # The zip: the program, its licence, and what the LGPL asks to go with a
-# program linked statically with Qt. Its times are those of the latest
-# changelog entry, as in the Debian package.
+# program linked statically with Qt.
 stage=$build/zip
 rm -rf "$stage"
 mkdir -p "$stage/licenses"
 cp "$build/glyphwise.exe" "$stage/"
-cp LICENSE "$stage/LICENSE"
+sed 's/$/\r/' LICENSE >"$stage/LICENSE.txt"
 cp /usr/share/common-licenses/LGPL-3 "$stage/licenses/LGPL-3.txt"
 cp /usr/share/common-licenses/GPL-3 "$stage/licenses/GPL-3.txt"
 runtime_package=$(dpkg -S "$(realpath "$($mingw-g++-posix -print-file-name=libstdc++.a)")" | cut -d: -f1)
 for package in qt6-base-dev mingw-w64-x86-64-dev "$runtime_package"; do
     cp -L "/usr/share/doc/$package/copyright" "$stage/licenses/$package.copyright.txt"
 done
-commit=$(git rev-parse HEAD 2>/dev/null || echo "the release $version")
+qt_upstream=${qt_version#*:}
+qt_upstream=${qt_upstream%%[+-]*}
+parts=$(python3 packaging/qt_third_party.py "$qt/sbom/qtbase-$qt_upstream.spdx" "$stage/licenses/qt-third-party.txt")
+paragraphs=$build/notice-paragraphs
+mkdir -p "$paragraphs"
+echo "Inside those Qt libraries are $parts. licenses/qt-third-party.txt names each one" \
+    "with its version, licence and copyright, as Qt's own description of this build lists them." |
+    fmt -w 76 >"$paragraphs/third-party"
+echo "${qt_options[*]} -- ${qt_cmake_options[*]}" | fmt -w 72 | sed 's/^/    /' >"$paragraphs/options"
 homepage=$(sed -n 's/^ *HOMEPAGE_URL "\(.*\)"$/\1/p' CMakeLists.txt)
-sed -e "s|@VERSION@|$version|g" -e "s|@QT_VERSION@|$qt_version|g" -e "s|@COMMIT@|$commit|g" \
-    -e "s|@HOMEPAGE@|$homepage|g" -e "s|@QT_OPTIONS@|${qt_options[*]}|g" \
+sed -e "s|@VERSION@|$version|g" -e "s|@QT_VERSION@|$qt_version|g" -e "s|@QT_UPSTREAM@|$qt_upstream|g" \
+    -e "s|@COMMIT@|${commit:-of the release $version}|g" -e "s|@HOMEPAGE@|$homepage|g" \
+    -e "s|@RUNTIME_PACKAGE@|$runtime_package|g" \
+    -e "/^@THIRD_PARTY@$/{r $paragraphs/third-party" -e 'd}' \
+    -e "/^@QT_OPTIONS@$/{r $paragraphs/options" -e 'd}' \
     packaging/windows-notice.txt.in | sed 's/$/\r/' >"$stage/NOTICE.txt"
-epoch=${SOURCE_DATE_EPOCH:-$(date --utc --date="$(sed -n 's/^ -- .*  //p' packaging/changelog | head -n 1)" +%s)}
-mkdir -p "$out"
-zip=$out/glyphwise-$version-windows-x86_64.zip
-python3 packaging/make_zip.py "$zip" "$stage" "$epoch"
+zip=$out/$name.zip
+python3 packaging/make_archive.py "$zip" "$stage" "$epoch"
 echo "Windows program: $zip"
-sha256sum "$zip"
+archives=("$name.zip")
+
+# The source tar: the program's source at that commit, and Qt's Debian
+# source package as the build fetched and checked it, laid out as the
+# build's source cache so that a build from the tar needs no download.
+if [ "$in_git" = 1 ]; then
+    source_stage=$build/source/$name-source
+    rm -rf "$build/source"
+    mkdir -p "$source_stage/qt-source"
+    git archive --prefix="glyphwise-$version/" HEAD | tar -x -C "$source_stage"
+    qt_source=$(scripts/fetch-qt-source.sh)
+    qt_kept=$source_stage/qt-source/$(basename "$qt_source")
+    mkdir "$qt_kept"
+    dsc=$qt_source/qt6-base_${qt_version#*:}.dsc
+    cp "$dsc" "$qt_kept/"
+    awk '/^Checksums-Sha256:/ { in_sums = 1; next } in_sums && /^ / { print $3; next } { in_sums = 0 }' "$dsc" |
+        while read -r file; do cp "$qt_source/$file" "$qt_kept/"; done
+    sed -e "s|@VERSION@|$version|g" -e "s|@QT_VERSION@|$qt_version|g" -e "s|@COMMIT@|$commit|g" \
+        -e "s|@QT_SOURCE@|$(basename "$qt_source")|g" packaging/windows-source-readme.txt.in >"$source_stage/README.txt"
+    python3 packaging/make_archive.py "$out/$name-source.tar" "$source_stage" "$epoch"
+    echo "Its source: $out/$name-source.tar"
+    archives+=("$name-source.tar")
+else
+    echo "Not a git checkout: no source tar"
+    rm -f "$out/$name-source.tar"
+fi
+(cd "$out" && sha256sum "${archives[@]}")
 
 # The installer: the same program, installed per machine with a Start menu
 # shortcut and removed through Windows' list of installed programs.
-msi=$out/glyphwise-$version-windows-x86_64.msi
+msi=$out/$name.msi
 packaging/make_msi.sh "$msi" "$stage/glyphwise.exe" "$version" "$commit" "$epoch"
 echo "Windows installer: $msi"
 sha256sum "$msi"
 
 [ "$check" = 1 ] || exit 0
 
-# The cross-built suites and the program under Wine, then a second build in
-# another folder, which must give the same zip.
+# The notice names every licence file it comes with.
+for file in "$stage"/licenses/*; do
+    grep -q -F "licenses/$(basename "$file")" "$stage/NOTICE.txt" ||
+        { echo "FAIL: NOTICE.txt does not name licenses/$(basename "$file")" >&2; exit 1; }
+done
+
+# The cross-built suites and the program under Wine.
 bash tests/check_windows_suites.sh "$build"
 bash tests/check_windows_program.sh "$stage/glyphwise.exe" "$build/wine_probe.exe" "$out/wine"
-# The installer, a screen reader's view and dark mode; then the installer
-# built again elsewhere and later, which must give the same bytes.
+# The installer, a screen reader's view and dark mode.
 bash tests/check_windows_desktop.sh "$msi" "$stage/glyphwise.exe" "$build/wine_probe.exe" \
     "$build/uia_probe.exe" "$out/wine"
-msi_again=$(mktemp -d /var/tmp/glyphwise-msi.XXXXXX)
-packaging/make_msi.sh "$msi_again/$(basename "$msi")" "$stage/glyphwise.exe" \
-    "$version" "$commit" "$epoch"
-cmp "$msi" "$msi_again/$(basename "$msi")" ||
-    { echo "FAIL: the installer built again gave other bytes" >&2; exit 1; }
-echo "The installer built again in another folder gave the same bytes"
-rm -rf "$msi_again"
+
+# A second build with the clone, the build folder and a copy of the Qt
+# elsewhere, and later, must give the same bytes, and neither build's
+# folders may be in the program.
 again=$(mktemp -d /var/tmp/glyphwise-again.XXXXXX)
-git clone --quiet --no-hardlinks . "$again/glyphwise"
-"$again/glyphwise/scripts/build-windows.sh" --qt-cache "$qt_cache" --out "$again/out" >"$again/log" 2>&1 ||
+git clone --quiet --no-hardlinks . "$again/clone/glyphwise"
+mkdir "$again/qt"
+cp -a "$qt" "$again/qt/"
+(cd "$again/clone/glyphwise" && scripts/build-windows.sh --qt-cache "$again/qt" \
+    --build "$again/elsewhere/build" --out "$again/out") >"$again/log" 2>&1 ||
     { cat "$again/log" >&2; exit 1; }
-if ! cmp "$zip" "$again/out/$(basename "$zip")"; then
-    echo "FAIL: a second build in another folder gave another zip" >&2
+for file in "$name.zip" "$name-source.tar" "$name.msi"; do
+    if ! cmp "$out/$file" "$again/out/$file"; then
+        echo "FAIL: a second build elsewhere gave another $file" >&2
+        exit 1
+    fi
+done
+if grep -q -F "$qt" "$again/elsewhere/build/build.ninja"; then
+    echo "FAIL: the build with a copy of the Qt still uses the Qt at $qt" >&2
     exit 1
 fi
-echo "A second build in another folder gave the same zip, to the byte"
+for folder in "$(pwd)" "$(realpath "$build")" "$qt" "$qt_source_cache" "$again" /var/tmp/glyphwise-qt; do
+    if grep -q -a -F "$folder" "$stage/glyphwise.exe"; then
+        echo "FAIL: glyphwise.exe holds the builder's folder $folder" >&2
+        exit 1
+    fi
+done
+echo "A second build elsewhere gave the same zip, source tar and installer, to the byte;" \
+    "glyphwise.exe holds no folder of either build"
 rm -rf "$again"
