@@ -27,12 +27,13 @@ build_packages=(cmake ninja-build g++ qt6-base-dev qt6-wayland libgl-dev fonts-d
 # the screen reader Orca, the Windows resource compiler and headers, the
 # desktop and packaging checkers, git, which copies the source for the
 # reproducibility check, and for the desktop checks GNOME's theme for Qt
-# programs, GNOME's font, and xrdb for the X resources of GNOME's large text.
+# programs, GNOME's font, xrdb for the X resources of GNOME's large text, and
+# xprop for a desktop's work area.
 test_packages=(xvfb xdotool libx11-dev imagemagick weston
     dbus dbus-session-bus-common at-spi2-core python3 python3-pyatspi orca
     binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
     desktop-file-utils appstream dpkg-dev file lintian git
-    qt6-gtk-platformtheme fonts-cantarell x11-xserver-utils)
+    qt6-gtk-platformtheme fonts-cantarell x11-xserver-utils x11-utils)
 # KDE's Breeze style for Qt 6, where the release has it (Debian 13 on).
 . /etc/os-release
 [ "${VERSION_ID%%.*}" -ge 13 ] 2>/dev/null && test_packages+=(kde-style-breeze)
@@ -45,15 +46,27 @@ scripts/install-packages.sh "${wanted[@]}"
 # Noto Sans, KDE's font, for the desktop checks alone, out of fontconfig's
 # way: installed, it would become Qt's default font for every other test.
 noto=.test-fonts/noto
+sudo=()
+[ "$(id -u)" -ne 0 ] && sudo=(sudo)
 if [ "$mode" = test ] && [ ! -f "$noto/NotoSans-Regular.ttf" ]; then
-    sudo=()
-    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
     fetched=$(mktemp -d)
     (cd "$fetched" && apt-get download -q fonts-noto-core >/dev/null 2>&1) ||
         { "${sudo[@]}" apt-get update -q && (cd "$fetched" && apt-get download -q fonts-noto-core); }
     dpkg-deb -x "$fetched"/fonts-noto-core_*.deb "$fetched/files"
     mkdir -p "$noto"
     cp "$fetched"/files/usr/share/fonts/truetype/noto/NotoSans-{Regular,Bold,Italic}.ttf "$noto/"
+    rm -rf "$fetched"
+fi
+# The fonts of fonts-liberation2, for the desktop check of a system that has
+# no other, kept out of fontconfig's way as Noto Sans is.
+liberation=.test-fonts/liberation2
+if [ "$mode" = test ] && [ ! -f "$liberation/LiberationSans-Regular.ttf" ]; then
+    fetched=$(mktemp -d)
+    (cd "$fetched" && apt-get download -q fonts-liberation2 >/dev/null 2>&1) ||
+        { "${sudo[@]}" apt-get update -q && (cd "$fetched" && apt-get download -q fonts-liberation2); }
+    dpkg-deb -x "$fetched"/fonts-liberation2_*.deb "$fetched/files"
+    mkdir -p "$liberation"
+    cp "$fetched"/files/usr/share/fonts/truetype/liberation2/*.ttf "$liberation/"
     rm -rf "$fetched"
 fi
 
