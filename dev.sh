@@ -34,9 +34,10 @@ test_packages=(xvfb xdotool libx11-dev imagemagick weston
     binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
     desktop-file-utils appstream dpkg-dev file lintian git
     qt6-gtk-platformtheme fonts-cantarell x11-xserver-utils x11-utils)
-# KDE's Breeze style for Qt 6, where the release has it (Debian 13 on).
+# KDE's Breeze style for Qt 6 and Plasma 6's platform theme with its colour
+# schemes, where the release has them (Debian 13 on).
 . /etc/os-release
-[ "${VERSION_ID%%.*}" -ge 13 ] 2>/dev/null && test_packages+=(kde-style-breeze)
+[ "${VERSION_ID%%.*}" -ge 13 ] 2>/dev/null && test_packages+=(kde-style-breeze plasma-integration)
 
 wanted=("${build_packages[@]}")
 [ "$mode" = test ] && wanted+=("${test_packages[@]}")

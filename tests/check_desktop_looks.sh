@@ -12,7 +12,8 @@
 # setting is skipped without it.
 # Needs: Xvfb, xrdb, xprop (xvfb, x11-xserver-utils, x11-utils), qt6-gtk-platformtheme, the
 # fonts Cantarell (fonts-cantarell) and DejaVu Sans (fonts-dejavu-core), and
-# Breeze for Qt 6 (kde-style-breeze) where Debian has it.
+# Breeze for Qt 6 (kde-style-breeze) and Plasma 6's platform theme
+# (plasma-integration) where Debian has them.
 set -euo pipefail
 test_program=$1
 pictures=$2
@@ -29,6 +30,10 @@ if [ -n "$(find /usr/lib -path '*qt6/plugins/styles/breeze*' -print -quit 2>/dev
 else
     kde_style=Fusion
 fi
+# Plasma 6's own platform theme for Qt programs (plasma-integration), where
+# the release has it.
+plasma_theme=$(find /usr/lib -path '*qt6/plugins/platformthemes/KDEPlasmaPlatformTheme6.so' \
+    -print -quit 2>/dev/null)
 if [ "$kde_style" = Breeze ]; then
     kde_look_style=breeze
 else
@@ -54,6 +59,7 @@ settings=(
     "laptop-1366x768-gnome-18pt|1366x768x24|0, 32, 1366, 736||GNOME|Adwaita|Cantarell 18|1|Cantarell,18"
     "small-screen-640x480-gnome-11pt|640x480x24|||GNOME|Adwaita|Cantarell 11|1|Cantarell,11"
     "kde-noto-10pt|1024x768x24|||KDE||Noto Sans,10|1|Noto Sans,10"
+    "kde-plasma6-breeze-dark|1024x768x24|||PLASMA|BreezeDark|Noto Sans,10|1|Noto Sans,10"
     "fonts-liberation2-only|1024x768x24|||LIBERATION||||1|"
     "small-screen-640x480|640x480x24||||||1|"
     "screen-1024x768-scale-1.25|1024x768x24||||||1.25|"
@@ -88,6 +94,11 @@ for row in "${settings[@]}"; do
         echo "=== $name: skipped, no Noto Sans given"
         continue
     fi
+    if [ "$desktop" = PLASMA ] && { [ -z "$plasma_theme" ] ||
+        [ ! -f "/usr/share/color-schemes/$gtk_theme.colors" ] || [ "$kde_style" != Breeze ]; }; then
+        echo "=== $name: skipped, no Plasma 6 platform theme, Breeze and $gtk_theme here"
+        continue
+    fi
     if [ "$desktop" = LIBERATION ] && [ ! -f "$liberation/LiberationSans-Regular.ttf" ]; then
         echo "=== $name: skipped, no fonts of fonts-liberation2 given"
         continue
@@ -111,10 +122,16 @@ for row in "${settings[@]}"; do
         } >"$config/gtk-3.0/settings.ini"
         environment+=(XDG_CURRENT_DESKTOP=GNOME XDG_SESSION_DESKTOP=gnome DESKTOP_SESSION=gnome)
         ;;
-    KDE)
+    KDE | PLASMA)
         # Plasma's defaults as its settings file holds them, read by Qt's own
-        # KDE theme; Noto Sans through fontconfig, as if installed.
-        cat >"$config/kdeglobals" <<KDEGLOBALS
+        # KDE theme or Plasma's; Noto Sans through fontconfig, as if installed.
+        # A colour scheme chosen in Plasma's settings is copied into the file.
+        : >"$config/kdeglobals"
+        if [ "$desktop" = PLASMA ]; then
+            cat "/usr/share/color-schemes/$gtk_theme.colors" >"$config/kdeglobals"
+            printf '\n' >>"$config/kdeglobals"
+        fi
+        cat >>"$config/kdeglobals" <<KDEGLOBALS
 [General]
 font=$gtk_font,-1,5,50,0,0,0,0,0
 menuFont=$gtk_font,-1,5,50,0,0,0,0,0
