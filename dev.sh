@@ -67,7 +67,8 @@ if [ "$mode" = test ] && [ ! -f "$liberation/LiberationSans-Regular.ttf" ]; then
         { "${sudo[@]}" apt-get update -q && (cd "$fetched" && apt-get download -q fonts-liberation2); }
     dpkg-deb -x "$fetched"/fonts-liberation2_*.deb "$fetched/files"
     mkdir -p "$liberation"
-    cp "$fetched"/files/usr/share/fonts/truetype/liberation2/*.ttf "$liberation/"
+    # Debian 12 has them in truetype/liberation2, Debian 13 in truetype/liberation.
+    find "$fetched/files/usr/share/fonts" -name 'Liberation*.ttf' -exec cp {} "$liberation/" \;
     rm -rf "$fetched"
 fi
 
