@@ -61,14 +61,18 @@ fi
 # The fonts of fonts-liberation2, for the desktop check of a system that has
 # no other, kept out of fontconfig's way as Noto Sans is.
 liberation=.test-fonts/liberation2
+# Debian 13's fonts-liberation2 only brings fonts-liberation, which holds them.
 if [ "$mode" = test ] && [ ! -f "$liberation/LiberationSans-Regular.ttf" ]; then
     fetched=$(mktemp -d)
     (cd "$fetched" && apt-get download -q fonts-liberation2 >/dev/null 2>&1) ||
         { "${sudo[@]}" apt-get update -q && (cd "$fetched" && apt-get download -q fonts-liberation2); }
     dpkg-deb -x "$fetched"/fonts-liberation2_*.deb "$fetched/files"
+    if [ -z "$(find "$fetched/files" -name 'Liberation*.ttf' -print -quit)" ]; then
+        (cd "$fetched" && apt-get download -q fonts-liberation)
+        dpkg-deb -x "$fetched"/fonts-liberation_*.deb "$fetched/files"
+    fi
     mkdir -p "$liberation"
-    # Debian 12 has them in truetype/liberation2, Debian 13 in truetype/liberation.
-    find "$fetched/files/usr/share/fonts" -name 'Liberation*.ttf' -exec cp {} "$liberation/" \;
+    find "$fetched/files" -name 'Liberation*.ttf' -exec cp {} "$liberation/" \;
     rm -rf "$fetched"
 fi
 
