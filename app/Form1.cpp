@@ -69,9 +69,10 @@ constexpr int clientHeight = 6045;
 // The smallest caption font the window shrinks to on a screen too small for the desktop's.
 constexpr qreal smallestCaptionPoints = 6.0;
 
-// Each try to fit the captions grows the window by this much, up to this many times.
+// Each try to fit the captions grows the window by this much, up to this many times (about
+// twice the size); a style whose captions do not fit even then keeps the font's scale.
 constexpr double growthStep = 1.03;
-constexpr int growthTries = 80;
+constexpr int growthTries = 24;
 
 bool buttonCaptionFits(const QPushButton* button)
 {
@@ -97,9 +98,9 @@ bool frameCaptionFits(const QGroupBox* box, const TwipScale& scale)
     option.textAlignment = box->alignment();
     const QRect label =
         box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
-    const QSize needed = box->fontMetrics().size(Qt::TextSingleLine, box->title());
-    return box->rect().contains(label) && label.width() >= needed.width() &&
-           label.height() >= needed.height();
+    // The height the style gives the caption is its own measure, not the window's to grow.
+    return box->rect().contains(label) &&
+           label.width() >= box->fontMetrics().horizontalAdvance(box->title());
 }
 
 // The colour a label is painted in behind its text: the middle of the label as the style paints
@@ -298,11 +299,16 @@ void Form1::fitScale()
     // from the window's corner.
     layout()->activate();
     const QPoint origin = centralWidget()->pos();
-    TwipScale scale = TwipScale::forFont(font()).onScreen(devicePixelRatioF(), origin);
+    const TwipScale forFont = TwipScale::forFont(font()).onScreen(devicePixelRatioF(), origin);
+    TwipScale scale = forFont;
     applyScale(scale);
     // The font's measures say how large its texts run; the texts themselves say whether they fit.
     for (int tries = 0; tries < growthTries && !captionsFit(); ++tries) {
         scale = scale.withTwipsPerPixel(scale.twipsPerPixel() / growthStep);
+        applyScale(scale);
+    }
+    if (!captionsFit()) {
+        scale = forFont;
         applyScale(scale);
     }
 
