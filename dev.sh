@@ -30,18 +30,20 @@ build_packages=(cmake ninja-build g++ qt6-base-dev qt6-wayland libgl-dev libxkbc
 # the screen reader Orca, the Windows resource compiler and headers, the
 # desktop and packaging checkers, git, which copies the source for the
 # reproducibility check, and for the desktop checks GNOME's theme for Qt
-# programs, GNOME's font, and xrdb for the X resources of GNOME's large text.
+# programs, GNOME's font, xrdb for the X resources of GNOME's large text, and
+# xprop for a desktop's work area.
 test_packages=(xvfb xdotool libx11-dev imagemagick weston
     dbus dbus-session-bus-common at-spi2-core python3 python3-pyatspi orca
     binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
     desktop-file-utils appstream dpkg-dev file lintian git
-    qt6-gtk-platformtheme fonts-cantarell x11-xserver-utils)
-# KDE's Breeze style for Qt 6, where the release has it: Debian 13 on, and
-# testing and unstable, whose /etc/debian_version names no number.
+    qt6-gtk-platformtheme fonts-cantarell x11-xserver-utils x11-utils)
+# KDE's Breeze style for Qt 6 and Plasma 6's platform theme with its colour
+# schemes, where the release has them: Debian 13 on, and testing and
+# unstable, whose /etc/debian_version names no number.
 debian_version=$(cat /etc/debian_version 2>/dev/null || echo 0)
 case "$debian_version" in
-[0-9]*) [ "${debian_version%%.*}" -ge 13 ] && test_packages+=(kde-style-breeze) ;;
-*) test_packages+=(kde-style-breeze) ;;
+[0-9]*) [ "${debian_version%%.*}" -ge 13 ] && test_packages+=(kde-style-breeze plasma-integration) ;;
+*) test_packages+=(kde-style-breeze plasma-integration) ;;
 esac
 
 # fail STEP LOG STATUS: says in one line which step failed and why (the first
@@ -87,28 +89,44 @@ wanted=("${build_packages[@]}")
 
 scripts/install-packages.sh "${wanted[@]}"
 
-# Noto Sans, KDE's font, for the desktop checks alone, out of fontconfig's
-# way: installed, it would become Qt's default font for every other test.
-# Each command is chained: the step runs where a failure does not end the
-# script by itself.
-fetch_noto() {
-    local fetched status=0
+# fetch_fonts DEST REGEX PACKAGE...: unpacks the font files whose paths match
+# REGEX from the first of the Debian packages that holds them into DEST,
+# without installing anything. Each command is chained: the step runs where a
+# failure does not end the script by itself.
+fetch_fonts() {
+    local dest=$1 regex=$2 fetched status=1 package
+    shift 2
     fetched=$(mktemp -d)
-    { (cd "$fetched" && apt-get download -q fonts-noto-core) ||
-        { "${sudo[@]}" apt-get update -q && (cd "$fetched" && apt-get download -q fonts-noto-core); }; } &&
-        dpkg-deb -x "$fetched"/fonts-noto-core_*.deb "$fetched/files" &&
-        mkdir -p "$noto" &&
-        cp "$fetched"/files/usr/share/fonts/truetype/noto/NotoSans-{Regular,Bold,Italic}.ttf "$noto/" ||
-        status=$?
+    for package in "$@"; do
+        { (cd "$fetched" && apt-get download -q "$package") ||
+            { "${sudo[@]}" apt-get update -q && (cd "$fetched" && apt-get download -q "$package"); }; } &&
+            dpkg-deb -x "$fetched/${package}"_*.deb "$fetched/files" || break
+        if [ -n "$(find "$fetched/files" -regex "$regex" -print -quit)" ]; then
+            mkdir -p "$dest" && find "$fetched/files" -regex "$regex" -exec cp {} "$dest/" \; && status=0
+            break
+        fi
+    done
     rm -rf "$fetched"
     return "$status"
 }
-noto=.test-fonts/noto
 sudo=()
 [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+# Noto Sans, KDE's font, for the desktop checks alone, out of fontconfig's
+# way: installed, it would become Qt's default font for every other test.
+noto=.test-fonts/noto
 if [ "$mode" = test ] && [ ! -f "$noto/NotoSans-Regular.ttf" ]; then
     echo "Fetching Noto Sans from Debian's fonts-noto-core into $noto/"
-    quietly "fetching Noto Sans" fetch_noto
+    quietly "fetching Noto Sans" fetch_fonts "$noto" '.*/NotoSans-\(Regular\|Bold\|Italic\)\.ttf' \
+        fonts-noto-core
+fi
+# The fonts of fonts-liberation2, for the desktop check of a system that has
+# no other, kept out of fontconfig's way in the same way. Debian 13's
+# fonts-liberation2 only brings fonts-liberation, which holds them.
+liberation=.test-fonts/liberation2
+if [ "$mode" = test ] && [ ! -f "$liberation/LiberationSans-Regular.ttf" ]; then
+    echo "Fetching the Liberation fonts from Debian's fonts-liberation2 into $liberation/"
+    quietly "fetching the Liberation fonts" fetch_fonts "$liberation" '.*/Liberation[^/]*\.ttf' \
+        fonts-liberation2 fonts-liberation
 fi
 
 echo "Building Glyphwise in build/"

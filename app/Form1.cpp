@@ -12,14 +12,21 @@
 #include "Verdict.h"
 #include "WindowPlacement.h"
 
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
+#include <QWindow>
+
+#include <algorithm>
 
 namespace glyphwise {
 
@@ -30,10 +37,10 @@ constexpr int lettersPerRow = 7;
 constexpr int letterPitch = 600;
 constexpr int letterSide = 495;
 
-QRect letterButtonGeometry(const TwipScale& scale, int index)
+QRect letterButtonTwips(int index)
 {
-    return scale.rect(480 + letterPitch * (index % lettersPerRow),
-                      2880 + letterPitch * (index / lettersPerRow), letterSide, letterSide);
+    return {480 + letterPitch * (index % lettersPerRow),
+            2880 + letterPitch * (index / lettersPerRow), letterSide, letterSide};
 }
 
 constexpr int buttonCount = 29;
@@ -57,38 +64,92 @@ QFont captionFont()
     return labelFont(QStringLiteral("MS Sans Serif"), 13.5, QFont::SansSerif);
 }
 
-// Gives a new control its name and place in its parent.
+// The client area's size in twips.
+constexpr int clientWidth = 8370;
+constexpr int clientHeight = 6045;
+
+// The smallest caption font the window shrinks to on a screen too small for the desktop's.
+constexpr qreal smallestCaptionPoints = 6.0;
+
+// Each try to fit the captions grows the window by this much, up to this many times (about
+// twice the size); a style whose captions do not fit even then keeps the font's scale.
+constexpr double growthStep = 1.03;
+constexpr int growthTries = 24;
+
+bool buttonCaptionFits(const QPushButton* button)
+{
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    const QRect room =
+        button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+    return room.contains(button->fontMetrics().boundingRect(
+        room, Qt::AlignCenter | Qt::TextWordWrap, button->text()));
+}
+
+bool frameCaptionFits(const QGroupBox* box, const TwipScale& scale)
+{
+    // A taller caption would crowd the frame's label below it.
+    if (QFontMetricsF(box->font()).height() > scale.captionLineRoom() + 0.01) {
+        return false;
+    }
+    QStyleOptionGroupBox option;
+    option.initFrom(box);
+    option.text = box->title();
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    option.textAlignment = box->alignment();
+    const QRect label =
+        box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
+    // The height the style gives the caption is its own measure, not the window's to grow.
+    return box->rect().contains(label) &&
+           label.width() >= box->fontMetrics().horizontalAdvance(box->title());
+}
+
+// The colour a label is painted in behind its text: the middle of the label as the style paints
+// it, the text left out.
+QColor drawnBehind(QLabel* label)
+{
+    label->ensurePolished();
+    const QString text = label->text();
+    label->clear();
+    QImage painted(label->size(), QImage::Format_RGB32);
+    painted.fill(Qt::transparent);
+    label->render(&painted);
+    label->setText(text);
+    return painted.pixelColor(painted.rect().center());
+}
+
+} // namespace
+
 template <typename Control>
-Control* place(Control* control, const QString& name, const QRect& geometry)
+Control* Form1::place(Control* control, const QString& name, const QRect& twips, bool inFrame)
 {
     control->setObjectName(name);
-    control->setGeometry(geometry);
+    places_.push_back({control, twips, inFrame});
+    control->setGeometry((inFrame ? scale_.insideControl() : scale_)
+                             .rect(twips.x(), twips.y(), twips.width(), twips.height()));
     return control;
 }
 
-QLabel* addLabel(const QString& name, const QString& caption, const QRect& geometry,
-                 const QFont& font, QWidget* parent)
+QLabel* Form1::addLabel(const QString& name, const QString& caption, const QRect& twips,
+                        const QFont& font, QWidget* parent)
 {
-    auto* label = place(new QLabel(caption, parent), name, geometry);
+    auto* label = place(new QLabel(caption, parent), name, twips, parent != centralWidget());
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     label->setFont(font);
     return label;
 }
 
-QGroupBox* addFrame(const QString& name, const QString& caption, const QRect& geometry,
-                    QWidget* parent)
+QGroupBox* Form1::addFrame(const QString& name, const QString& caption, const QRect& twips)
 {
-    return place(new QGroupBox(caption, parent), name, geometry);
+    return place(new QGroupBox(caption, centralWidget()), name, twips, false);
 }
 
-QPushButton* addButton(const QString& name, const QString& caption, const QRect& geometry,
-                       QWidget* client)
+QPushButton* Form1::addButton(const QString& name, const QString& caption, const QRect& twips)
 {
-    return place(new CaptionButton(caption, client), name, geometry);
+    return place(new CaptionButton(caption, centralWidget()), name, twips, false);
 }
-
-} // namespace
 
 Form1::Form1(const Services& services, QWidget* parent)
     : QMainWindow(parent)
@@ -101,11 +162,12 @@ Form1::Form1(const Services& services, QWidget* parent)
 
     buildMenu();
     auto* client = new QWidget(this);
-    client->setFixedSize(scale_.size(8370, 6045));
+    client->setFixedSize(scale_.size(clientWidth, clientHeight));
     setCentralWidget(client);
     buildControls(client);
 
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    fitScale();
     placeOnScreen();
 }
 
@@ -140,29 +202,28 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
 void Form1::buildControls(QWidget* client)
 {
     auto* command1 = addButton(commandName(1), QStringLiteral("Press to for a new letter."),
-                               scale_.rect(1320, 720, 1935, 855), client);
+                               QRect(1320, 720, 1935, 855));
     connect(command1, &QPushButton::clicked, this, &Form1::command1Click);
 
     auto* frame1 = addFrame(QStringLiteral("Frame1"), QStringLiteral("What Letter is this?"),
-                            scale_.rect(1320, 1920, 1935, 735), client);
-    label1_ = addLabel(QStringLiteral("Label1"), QString(), scale_.rect(0, 240, 1935, 855),
+                            QRect(1320, 1920, 1935, 735));
+    label1_ = addLabel(QStringLiteral("Label1"), QString(), QRect(0, 240, 1935, 855),
                        labelFont(DisplayFont::family(), 14.25, QFont::AnyStyle), frame1);
     // The caption is the answer: a screen reader says what the label is, never its letter.
     label1_->setAccessibleName(QStringLiteral("Tengwar glyph to read"));
     label1_->setAccessibleDescription(
         QStringLiteral("The drawn letter, shown as its glyph in the Tengwar script"));
 
-    auto* image1 = new Portrait(client);
-    image1->setObjectName(QStringLiteral("Image1"));
-    image1->setGeometry(QRect(scale_.point(4680, 120), image1->sizeHint()));
+    image1_ = new Portrait(portraitGeometry(), client);
+    image1_->setObjectName(QStringLiteral("Image1"));
     // The picture has no caption; a screen reader says what it shows.
-    image1->setAccessibleName(QStringLiteral("Portrait of Professor Marrowby"));
+    image1_->setAccessibleName(QStringLiteral("Portrait of Professor Marrowby"));
 
     buildLetterButtons(client);
-    buildVerdict(client);
+    buildVerdict();
 
-    auto* command29 = addButton(commandName(29), QStringLiteral("Quit"),
-                                scale_.rect(2400, 5400, 3615, 495), client);
+    auto* command29 =
+        addButton(commandName(29), QStringLiteral("Quit"), QRect(2400, 5400, 3615, 495));
     connect(command29, &QPushButton::clicked, this, &Form1::command29Click);
 
     // The focus walks the buttons by control number, not by the alphabet.
@@ -177,51 +238,147 @@ void Form1::buildLetterButtons(QWidget* client)
 {
     for (int index = 0; index < alphabetSize; ++index) {
         const char letter = letterAt(index);
-        auto* button =
-            addButton(commandName(letterButtonNumbers.at(index)), letterText(letter).toUpper(),
-                      letterButtonGeometry(scale_, index), client);
+        auto* button = addButton(commandName(letterButtonNumbers.at(index)),
+                                 letterText(letter).toUpper(), letterButtonTwips(index));
         connect(button, &QPushButton::clicked, this, [this, letter] { letterButtonClick(letter); });
     }
 
-    label2_ = addLabel(QStringLiteral("Label2"), QStringLiteral("_"),
-                       scale_.rect(3480, 4680, 1095, 495), captionFont(), client);
+    label2_ = addLabel(QStringLiteral("Label2"), QStringLiteral("_"), QRect(3480, 4680, 1095, 495),
+                       captionFont(), client);
     label2_->setAutoFillBackground(true);
     QPalette chosenColours = label2_->palette();
-    const QColor background = SystemColours::scrollBar();
-    chosenColours.setColor(QPalette::Window, background);
-    // Pure blue, or on a dark theme the blue nearest to it that can be read.
+    chosenColours.setColor(QPalette::Window, SystemColours::scrollBar());
+    label2_->setPalette(chosenColours);
+    // Pure blue, or on a dark theme the blue nearest to it that can be read on what the style
+    // really paints there, which a style's own polish may have changed.
     chosenColours.setColor(QPalette::WindowText,
-                           SystemColours::readableOn(QColor(0, 0, 255), background));
+                           SystemColours::readableOn(QColor(0, 0, 255), drawnBehind(label2_)));
     label2_->setPalette(chosenColours);
     label2_->setAccessibleDescription(QStringLiteral("The chosen letter"));
 }
 
-void Form1::buildVerdict(QWidget* client)
+void Form1::buildVerdict()
 {
     auto* command28 = addButton(commandName(28), QStringLiteral("Ask ProfessorMarrowby."),
-                                scale_.rect(5040, 3360, 2415, 495), client);
+                                QRect(5040, 3360, 2415, 495));
     connect(command28, &QPushButton::clicked, this, &Form1::command28Click);
 
     auto* frame2 = addFrame(QStringLiteral("Frame2"), QStringLiteral("Marrowby Says..."),
-                            scale_.rect(4800, 3960, 2775, 1215), client);
-    label3_ = addLabel(QStringLiteral("Label3"), QString(), scale_.rect(0, 480, 2775, 375),
-                       captionFont(), frame2);
+                            QRect(4800, 3960, 2775, 1215));
+    label3_ = addLabel(QStringLiteral("Label3"), QString(), QRect(0, 480, 2775, 375), captionFont(),
+                       frame2);
     OwnCaptionAccessible::attachTo(label3_);
     label3_->setAccessibleDescription(QStringLiteral("Professor Marrowby's verdict"));
 }
 
+QRect Form1::portraitGeometry() const
+{
+    return scale_.snapped(QRect(scale_.point(4680, 120), QSize(Portrait::side, Portrait::side)));
+}
+
+void Form1::applyScale(const TwipScale& scale)
+{
+    scale_ = scale;
+    centralWidget()->setFixedSize(scale_.size(clientWidth, clientHeight));
+    for (const ControlPlace& placed : places_) {
+        const QRect& twips = placed.twips;
+        placed.control->setGeometry((placed.inFrame ? scale_.insideControl() : scale_)
+                                        .rect(twips.x(), twips.y(), twips.width(), twips.height()));
+    }
+    image1_->setGeometry(portraitGeometry());
+}
+
+bool Form1::captionsFit() const
+{
+    const auto buttons = centralWidget()->findChildren<QPushButton*>();
+    const auto frames = centralWidget()->findChildren<QGroupBox*>();
+    return std::all_of(buttons.begin(), buttons.end(), buttonCaptionFits) &&
+           std::all_of(frames.begin(), frames.end(),
+                       [this](const QGroupBox* box) { return frameCaptionFits(box, scale_); });
+}
+
+const QScreen* Form1::openingScreen() const
+{
+    const QScreen* screen = QGuiApplication::screenAt(scale_.point(1200, 1860));
+    return screen != nullptr ? screen : QGuiApplication::primaryScreen();
+}
+
+QMargins Form1::expectedFrame() const
+{
+    // The window manager's frame is known only once the window is shown; until then, room for a
+    // title bar as high as the style would draw one.
+    const QMargins known = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
+    if (!known.isNull()) {
+        return known;
+    }
+    return {0, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this), 0, 0};
+}
+
+void Form1::fitScale()
+{
+    // The menu bar stands above the client area, outside its figures, and the edges are counted
+    // from the window's corner.
+    layout()->activate();
+    const QPoint origin = centralWidget()->pos();
+    const TwipScale forFont = TwipScale::forFont(font()).onScreen(devicePixelRatioF(), origin);
+    TwipScale scale = forFont;
+    applyScale(scale);
+    // The font's measures say how large its texts run; the texts themselves say whether they fit.
+    for (int tries = 0; tries < growthTries && !captionsFit(); ++tries) {
+        scale = scale.withTwipsPerPixel(scale.twipsPerPixel() / growthStep);
+        applyScale(scale);
+    }
+    if (!captionsFit()) {
+        scale = forFont;
+        applyScale(scale);
+    }
+
+    // On a screen too small for that, the largest window that stands wholly on it, down to the
+    // design's own size, and the largest caption font that fits that window.
+    const QScreen* screen = openingScreen();
+    if (screen == nullptr) {
+        return;
+    }
+    const QRect available = screen->availableGeometry();
+    const QMargins frame = expectedFrame();
+    const QSize room(available.width() - frame.left() - frame.right(),
+                     available.height() - frame.top() - frame.bottom() - origin.y());
+    const auto fits = [&room](const TwipScale& candidate) {
+        const QSize client = candidate.size(clientWidth, clientHeight);
+        return client.width() <= room.width() && client.height() <= room.height();
+    };
+    if (fits(scale)) {
+        return;
+    }
+    double twipsPerPixel =
+        std::max(double(clientWidth) / room.width(), double(clientHeight) / room.height());
+    while (twipsPerPixel < TwipScale::designTwipsPerPixel &&
+           !fits(scale.withTwipsPerPixel(twipsPerPixel))) {
+        twipsPerPixel *= 1.01;
+    }
+    applyScale(scale.withTwipsPerPixel(std::min(twipsPerPixel, TwipScale::designTwipsPerPixel)));
+    QFont captions = centralWidget()->font();
+    while (!captionsFit() && captions.pointSizeF() - 0.5 >= smallestCaptionPoints) {
+        captions.setPointSizeF(captions.pointSizeF() - 0.5);
+        centralWidget()->setFont(captions);
+    }
+}
+
 void Form1::placeOnScreen()
 {
-    // The menu bar stands above the client area, outside its figures.
     layout()->activate();
     const QPoint clientOffset = centralWidget()->pos();
+    const QMargins frame = expectedFrame();
     const QRect designed(scale_.point(1200, 1860) - clientOffset, sizeHint());
-    const QScreen* screen = QGuiApplication::screenAt(designed.topLeft());
+    const QScreen* screen = openingScreen();
     if (screen == nullptr) {
-        screen = QGuiApplication::primaryScreen();
+        setGeometry(designed);
+        return;
     }
-    setGeometry(screen == nullptr ? designed
-                                  : WindowPlacement::within(designed, screen->availableGeometry()));
+    // The whole frame, title bar included, stands inside the screen's free area.
+    const QRect placed =
+        WindowPlacement::within(designed.marginsAdded(frame), screen->availableGeometry());
+    setGeometry(placed.marginsRemoved(frame));
 }
 
 void Form1::command1Click()

@@ -5,9 +5,15 @@
 #include "TwipScale.h"
 
 #include <QMainWindow>
+#include <QMargins>
 
+#include <vector>
+
+class QGroupBox;
 class QLabel;
 class QMenu;
+class QPushButton;
+class QScreen;
 
 namespace glyphwise {
 
@@ -21,14 +27,38 @@ class Form1 final : public QMainWindow
 public:
     explicit Form1(const Services& services, QWidget* parent = nullptr);
 
+    // The scale the window was laid out at, for the screen it opened on.
+    [[nodiscard]] const TwipScale& twipScale() const { return scale_; }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A control and its place in twips, in the client area or in its frame.
+    struct ControlPlace
+    {
+        QWidget* control;
+        QRect twips;
+        bool inFrame;
+    };
+
+    template <typename Control>
+    Control* place(Control* control, const QString& name, const QRect& twips, bool inFrame);
+    QLabel* addLabel(const QString& name, const QString& caption, const QRect& twips,
+                     const QFont& font, QWidget* parent);
+    QGroupBox* addFrame(const QString& name, const QString& caption, const QRect& twips);
+    QPushButton* addButton(const QString& name, const QString& caption, const QRect& twips);
+
     void buildMenu();
     void buildControls(QWidget* client);
     void buildLetterButtons(QWidget* client);
-    void buildVerdict(QWidget* client);
+    void buildVerdict();
+    [[nodiscard]] QRect portraitGeometry() const;
+    void applyScale(const TwipScale& scale);
+    [[nodiscard]] bool captionsFit() const;
+    [[nodiscard]] const QScreen* openingScreen() const;
+    [[nodiscard]] QMargins expectedFrame() const;
+    void fitScale();
     void placeOnScreen();
 
     void command1Click();
@@ -46,6 +76,8 @@ private:
     QLabel* label3_ = nullptr;
     QMenu* about_ = nullptr;
     QAction* about2_ = nullptr;
+    QLabel* image1_ = nullptr;
+    std::vector<ControlPlace> places_;
 };
 
 } // namespace glyphwise

@@ -13,28 +13,34 @@ namespace {
 
 constexpr int largestScale = 3;
 
-// The portrait's side in device pixels on a screen of this ratio; beyond the largest drawing the
-// painter enlarges it.
-int screenSide(qreal devicePixelRatio)
+// The portrait's side in device pixels for a widget of this side on a screen of this ratio;
+// beyond the largest drawing the painter enlarges it.
+int screenSide(int side, qreal devicePixelRatio)
 {
-    return qRound(Portrait::side * std::min(devicePixelRatio, qreal(largestScale)));
+    return qRound(side * std::min(devicePixelRatio, qreal(largestScale)));
 }
 
-// A screen gets the drawing that fills its pixels. Decoded straight from its file rather than
+// A screen gets a drawing that fills its pixels, resampled to them where it is not of their size,
+// so that the painter shows it pixel for pixel. Decoded straight from its file rather than
 // through the pixmap cache, so that a drawing the window has left behind does not stay in memory.
-QPixmap renderingFor(qreal devicePixelRatio)
+QPixmap renderingFor(int side, qreal devicePixelRatio)
 {
-    const int scale = std::clamp(qCeil(devicePixelRatio - 0.001), 1, largestScale);
+    const int pixels = screenSide(side, devicePixelRatio);
+    // A drawing of the screen's own scale, or else the finest, which keeps the most of its
+    // detail when shrunk: the next larger one, shrunk, loses a tenth of it or more.
+    const bool ownScale = pixels == Portrait::side * qRound(devicePixelRatio);
+    const int scale =
+        ownScale ? std::clamp(qRound(devicePixelRatio), 1, largestScale) : largestScale;
     QImage image(scale == 1 ? QStringLiteral(":/assets/professor.gif")
                             : QStringLiteral(":/assets/professor@%1x.gif").arg(scale));
-    const int pixels = screenSide(devicePixelRatio);
-    if (pixels < image.width()) {
-        // Between two drawings (a fractional ratio): shrink the larger one smoothly rather than
-        // let painting sample it.
-        image = image.scaled(pixels, pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (pixels != image.width() && pixels <= Portrait::side * largestScale) {
+        // Between two drawings (a fractional ratio, or a side a little off the drawings' own):
+        // resample smoothly once here rather than let painting sample it.
+        image = image.convertToFormat(QImage::Format_RGB32)
+                    .scaled(pixels, pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
     QPixmap pixmap = QPixmap::fromImage(std::move(image));
-    pixmap.setDevicePixelRatio(qreal(pixmap.width()) / Portrait::side);
+    pixmap.setDevicePixelRatio(qreal(pixmap.width()) / side);
     return pixmap;
 }
 
@@ -53,12 +59,13 @@ constexpr bool mayChangeRatio(QEvent::Type type)
 
 } // namespace
 
-Portrait::Portrait(QWidget* parent)
+Portrait::Portrait(const QRect& geometry, QWidget* parent)
     : QLabel(parent)
 {
+    setGeometry(geometry);
     // Before the window is shown this is the ratio of the screen it opens on, as far as Qt knows;
     // at 1x only the small file is ever decoded.
-    setPixmap(renderingFor(devicePixelRatio()));
+    setPixmap(renderingFor(width(), devicePixelRatio()));
 }
 
 bool Portrait::event(QEvent* event)
@@ -73,8 +80,8 @@ void Portrait::followDevicePixelRatio()
 {
     // One comparison on every paint; the file is decoded only when the drawing must change.
     const qreal ratio = devicePixelRatio();
-    if (pixmap().width() != screenSide(ratio)) {
-        setPixmap(renderingFor(ratio));
+    if (pixmap().width() != screenSide(width(), ratio)) {
+        setPixmap(renderingFor(width(), ratio));
     }
 }
 

@@ -4,9 +4,10 @@
 
 namespace glyphwise {
 
-// The professor's portrait, 206 x 206 device-independent pixels. It is drawn at 1x, 2x and 3x,
-// and shows the drawing that fills the pixels of the screen its window is on, also after the
-// window moves to a screen of another pixel ratio or its screen's scale changes.
+// The professor's portrait, 206 x 206 device-independent pixels, or a pixel or two off that where
+// the window puts its edges on whole device pixels. It is drawn at 1x, 2x and 3x, and shows the
+// drawing that fills the pixels of the screen its window is on, also after the window moves to a
+// screen of another pixel ratio or its screen's scale changes.
 class Portrait final : public QLabel
 {
     Q_OBJECT
@@ -14,7 +15,7 @@ class Portrait final : public QLabel
 public:
     static constexpr int side = 206;
 
-    explicit Portrait(QWidget* parent);
+    Portrait(const QRect& geometry, QWidget* parent);
 
 protected:
     bool event(QEvent* event) override;

@@ -1,10 +1,12 @@
 # Sourced by the scripts that need a real X server: starts Xvfb on a display
 # number it finds free, exports DISPLAY, and stops the server on exit.
 # Sets the screen from xvfb_screen when it is set (as WIDTHxHEIGHTxDEPTH).
+# The server keeps what its clients set on the root window (X resources, the
+# work area) after they end, for the program started next.
 # Needs: Xvfb (package xvfb); the window helpers below need xdotool.
 
 xvfb_dir=$(mktemp -d)
-Xvfb -displayfd 3 -nolisten tcp -screen 0 "${xvfb_screen:-1024x768x24}" 3>"$xvfb_dir/display" >"$xvfb_dir/log" 2>&1 &
+Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 "${xvfb_screen:-1024x768x24}" 3>"$xvfb_dir/display" >"$xvfb_dir/log" 2>&1 &
 xvfb_pid=$!
 trap 'kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; rm -rf "$xvfb_dir"' EXIT
 for _ in $(seq 100); do

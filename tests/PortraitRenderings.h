@@ -37,15 +37,15 @@ inline bool isWholeRatio(qreal ratio)
     return qFuzzyCompare(ratio, qreal(qRound(ratio)));
 }
 
-// The file drawn for a whole ratio, or for a fractional one the next larger drawing shrunk to
-// the screen's pixels.
+// The file drawn for a whole ratio, or for a fractional one the finest drawing shrunk to the
+// screen's pixels.
 inline QImage expectedRendering(qreal ratio)
 {
     if (isWholeRatio(ratio)) {
         return decoded(renderingFile(qRound(ratio)));
     }
     const int pixels = screenSide(ratio);
-    return decoded(renderingFile(qCeil(ratio)))
+    return decoded(renderingFile(3))
         .scaled(pixels, pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
@@ -77,7 +77,7 @@ inline QString renderingMismatch(const QPixmap& pixmap, qreal ratio)
     }
     return difference < qint64(shown.width()) * shown.height()
                ? QString()
-               : QStringLiteral("not the larger drawing, shrunk");
+               : QStringLiteral("not the finest drawing, shrunk");
 }
 
 // Checks that Image1 shows the drawing for the ratio, at its natural size: as it holds it, and as

@@ -4,17 +4,21 @@
 # tst_desktoplook judge it there: every caption within its control, every
 # glyph inside its frame, every text readable, the window on the screen.
 # A picture of each is kept in PICTURES.
-#   check_desktop_looks.sh TST_DESKTOPLOOK PICTURES [NOTO_FONTS]
+#   check_desktop_looks.sh TST_DESKTOPLOOK PICTURES [NOTO_FONTS [LIBERATION_FONTS]]
 # NOTO_FONTS is a folder with Noto Sans, KDE's font, which is kept out of the
 # other tests' way (where it is installed it becomes Qt's default font); the
-# KDE settings are skipped without it.
-# Needs: Xvfb, xrdb (xvfb, x11-xserver-utils), qt6-gtk-platformtheme, the
+# KDE settings are skipped without it. LIBERATION_FONTS is a folder with the
+# fonts of fonts-liberation2, for a system whose only fonts they are; that
+# setting is skipped without it.
+# Needs: Xvfb, xrdb, xprop (xvfb, x11-xserver-utils, x11-utils), qt6-gtk-platformtheme, the
 # fonts Cantarell (fonts-cantarell) and DejaVu Sans (fonts-dejavu-core), and
-# Breeze for Qt 6 (kde-style-breeze) where Debian has it.
+# Breeze for Qt 6 (kde-style-breeze) and Plasma 6's platform theme
+# (plasma-integration) where Debian has them.
 set -euo pipefail
 test_program=$1
 pictures=$2
 noto=${3:-}
+liberation=${4:-}
 here=$(cd "$(dirname "$0")" && pwd)
 [ "$(locale charmap 2>/dev/null)" = UTF-8 ] || export LC_ALL=C.UTF-8
 mkdir -p "$pictures"
@@ -26,34 +30,77 @@ if [ -n "$(find /usr/lib -path '*qt6/plugins/styles/breeze*' -print -quit 2>/dev
 else
     kde_style=Fusion
 fi
+# Plasma 6's own platform theme for Qt programs (plasma-integration), where
+# the release has it.
+plasma_theme=$(find /usr/lib -path '*qt6/plugins/platformthemes/KDEPlasmaPlatformTheme6.so' \
+    -print -quit 2>/dev/null)
 if [ "$kde_style" = Breeze ]; then
     kde_look_style=breeze
 else
     kde_look_style=fusion
 fi
 
-# name | screen | X resources | desktop | GTK theme | GTK font | Qt scale | expected font
+# The work area is what a desktop's top bar leaves of the screen, as
+# "x, y, width, height"; the whole screen where it is empty.
+# name | screen | work area | X resources | desktop | GTK theme | GTK font | Qt scale | expected font
 settings=(
-    "bare|1024x768x24|||||1|"
-    "gnome-adwaita-10pt|1024x768x24||GNOME|Adwaita|Cantarell 10|1|Cantarell,10"
-    "gnome-adwaita-11pt|1024x768x24||GNOME|Adwaita|Cantarell 11|1|Cantarell,11"
-    "gnome-adwaita-12pt|1024x768x24||GNOME|Adwaita|Cantarell 12|1|Cantarell,12"
-    "gnome-adwaita-14pt|1280x1024x24||GNOME|Adwaita|Cantarell 14|1|Cantarell,14"
-    "gnome-adwaita-dejavu-11pt|1024x768x24||GNOME|Adwaita|DejaVu Sans 11|1|DejaVu Sans,11"
-    "gnome-adwaita-dark-11pt|1024x768x24||GNOME|Adwaita-dark|Cantarell 11|1|Cantarell,11"
-    "gnome-highcontrast-11pt|1024x768x24||GNOME|HighContrast|Cantarell 11|1|Cantarell,11"
-    "gnome-highcontrastinverse-11pt|1024x768x24||GNOME|HighContrastInverse|Cantarell 11|1|Cantarell,11"
-    "gnome-large-text|1280x1024x24|Xft.dpi: 120|GNOME|Adwaita|Cantarell 11|1|Cantarell,11"
-    "kde-noto-10pt|1024x768x24||KDE||Noto Sans,10|1|Noto Sans,10"
-    "small-screen-640x480|640x480x24|||||1|"
-    "screen-1280x1024-scale-2|1280x1024x24|||||2|"
+    "bare|1024x768x24||||||1|"
+    "gnome-adwaita-10pt|1024x768x24|||GNOME|Adwaita|Cantarell 10|1|Cantarell,10"
+    "gnome-adwaita-11pt|1024x768x24|||GNOME|Adwaita|Cantarell 11|1|Cantarell,11"
+    "gnome-adwaita-12pt|1024x768x24|||GNOME|Adwaita|Cantarell 12|1|Cantarell,12"
+    "gnome-adwaita-14pt|1280x1024x24|||GNOME|Adwaita|Cantarell 14|1|Cantarell,14"
+    "gnome-adwaita-dejavu-11pt|1024x768x24|||GNOME|Adwaita|DejaVu Sans 11|1|DejaVu Sans,11"
+    "gnome-adwaita-dejavu-mono-10pt|1024x768x24|||GNOME|Adwaita|DejaVu Sans Mono 10|1|DejaVu Sans Mono,10"
+    "gnome-adwaita-dark-11pt|1024x768x24|||GNOME|Adwaita-dark|Cantarell 11|1|Cantarell,11"
+    "gnome-highcontrast-11pt|1024x768x24|||GNOME|HighContrast|Cantarell 11|1|Cantarell,11"
+    "gnome-highcontrastinverse-11pt|1024x768x24|||GNOME|HighContrastInverse|Cantarell 11|1|Cantarell,11"
+    "gnome-large-text|1280x1024x24||Xft.dpi: 120|GNOME|Adwaita|Cantarell 11|1|Cantarell,11"
+    "laptop-1366x768-gnome-text-scale-1.5|1366x768x24|0, 32, 1366, 736|Xft.dpi: 144|GNOME|Adwaita|Cantarell 11|1|Cantarell,11"
+    "laptop-1366x768-gnome-18pt|1366x768x24|0, 32, 1366, 736||GNOME|Adwaita|Cantarell 18|1|Cantarell,18"
+    "small-screen-640x480-gnome-11pt|640x480x24|||GNOME|Adwaita|Cantarell 11|1|Cantarell,11"
+    "kde-noto-10pt|1024x768x24|||KDE||Noto Sans,10|1|Noto Sans,10"
+    "kde-plasma6-breeze-dark|1024x768x24|||PLASMA|BreezeDark|Noto Sans,10|1|Noto Sans,10"
+    "fonts-liberation2-only|1024x768x24|||LIBERATION||||1|"
+    "small-screen-640x480|640x480x24||||||1|"
+    "screen-1024x768-scale-1.25|1024x768x24||||||1.25|"
+    "screen-1280x1024-scale-1.5|1280x1024x24||||||1.5|"
+    "screen-1920x1080-scale-1.75|1920x1080x24||||||1.75|"
+    "screen-1280x1024-scale-2|1280x1024x24||||||2|"
+    "screen-2560x1440-scale-2.5|2560x1440x24||||||2.5|"
 )
+
+# A fontconfig that sees the system's rules but only the fonts of one folder
+# (and, for KDE, the system's fonts too), as if they were installed.
+write_fonts_conf() {
+    {
+        echo '<?xml version="1.0"?>'
+        echo '<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">'
+        echo '<fontconfig>'
+        if [ "$2" = alone ]; then
+            echo '  <include ignore_missing="yes">/etc/fonts/conf.d</include>'
+        else
+            echo '  <include ignore_missing="yes">/etc/fonts/fonts.conf</include>'
+        fi
+        echo "  <dir>$1</dir>"
+        echo "  <cachedir>$home/.cache/fontconfig</cachedir>"
+        echo '</fontconfig>'
+    } >"$home/fonts.conf"
+}
 
 failed=()
 for row in "${settings[@]}"; do
-    IFS='|' read -r name screen resources desktop gtk_theme gtk_font scale font <<<"$row"
+    IFS='|' read -r name screen work_area resources desktop gtk_theme gtk_font scale font <<<"$row"
     if [ "$desktop" = KDE ] && [ ! -f "$noto/NotoSans-Regular.ttf" ]; then
         echo "=== $name: skipped, no Noto Sans given"
+        continue
+    fi
+    if [ "$desktop" = PLASMA ] && { [ -z "$plasma_theme" ] ||
+        [ ! -f "/usr/share/color-schemes/$gtk_theme.colors" ] || [ "$kde_style" != Breeze ]; }; then
+        echo "=== $name: skipped, no Plasma 6 platform theme, Breeze and $gtk_theme here"
+        continue
+    fi
+    if [ "$desktop" = LIBERATION ] && [ ! -f "$liberation/LiberationSans-Regular.ttf" ]; then
+        echo "=== $name: skipped, no fonts of fonts-liberation2 given"
         continue
     fi
     home=$(mktemp -d)
@@ -75,10 +122,16 @@ for row in "${settings[@]}"; do
         } >"$config/gtk-3.0/settings.ini"
         environment+=(XDG_CURRENT_DESKTOP=GNOME XDG_SESSION_DESKTOP=gnome DESKTOP_SESSION=gnome)
         ;;
-    KDE)
+    KDE | PLASMA)
         # Plasma's defaults as its settings file holds them, read by Qt's own
-        # KDE theme; Noto Sans through fontconfig, as if installed.
-        cat >"$config/kdeglobals" <<KDEGLOBALS
+        # KDE theme or Plasma's; Noto Sans through fontconfig, as if installed.
+        # A colour scheme chosen in Plasma's settings is copied into the file.
+        : >"$config/kdeglobals"
+        if [ "$desktop" = PLASMA ]; then
+            cat "/usr/share/color-schemes/$gtk_theme.colors" >"$config/kdeglobals"
+            printf '\n' >>"$config/kdeglobals"
+        fi
+        cat >>"$config/kdeglobals" <<KDEGLOBALS
 [General]
 font=$gtk_font,-1,5,50,0,0,0,0,0
 menuFont=$gtk_font,-1,5,50,0,0,0,0,0
@@ -87,17 +140,14 @@ widgetStyle=$kde_style
 [KDE]
 widgetStyle=$kde_style
 KDEGLOBALS
-        cat >"$home/fonts.conf" <<FONTS
-<?xml version="1.0"?>
-<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
-<fontconfig>
-  <include ignore_missing="yes">/etc/fonts/fonts.conf</include>
-  <dir>$noto</dir>
-  <cachedir>$home/.cache/fontconfig</cachedir>
-</fontconfig>
-FONTS
+        write_fonts_conf "$noto" beside
         environment+=(XDG_CURRENT_DESKTOP=KDE KDE_FULL_SESSION=true KDE_SESSION_VERSION=6
             FONTCONFIG_FILE="$home/fonts.conf" GLYPHWISE_LOOK_STYLE="$kde_look_style")
+        ;;
+    LIBERATION)
+        # Its only fonts; the drawn letter keeps the program's own.
+        write_fonts_conf "$liberation" alone
+        environment+=(FONTCONFIG_FILE="$home/fonts.conf")
         ;;
     esac
     echo "=== $name"
@@ -109,6 +159,9 @@ FONTS
         . "$here/../scripts/xvfb.sh"
         if [ -n "$resources" ]; then
             echo "$resources" | xrdb -nocpp -merge
+        fi
+        if [ -n "$work_area" ]; then
+            xprop -root -f _NET_WORKAREA 32cccc -set _NET_WORKAREA "$work_area"
         fi
         env "${environment[@]}" "$test_program" -o -,txt
     ) || status=$?

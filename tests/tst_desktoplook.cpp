@@ -90,6 +90,83 @@ QRect groupBoxPart(const QGroupBox* box, QStyle::SubControl part)
     return box->style()->subControlRect(QStyle::CC_GroupBox, &option, part, box);
 }
 
+// The window's pixels as the X server shows them, menu bar included, in device pixels.
+QImage onScreen(QWidget* window)
+{
+    QImage image = window->screen()
+                       ->grabWindow(window->winId())
+                       .toImage()
+                       .convertToFormat(QImage::Format_RGB32);
+    image.setDevicePixelRatio(1.0);
+    return image;
+}
+
+// A rectangle of a control's own, in the device pixels of its window.
+QRect inWindowPixels(const QRect& rect, const QWidget* control)
+{
+    return inDevicePixels(rect.translated(control->mapTo(control->window(), QPoint(0, 0))),
+                          control->window());
+}
+
+// How much detail a picture holds: the mean length of its grey levels' gradient.
+double detail(const QImage& picture)
+{
+    const QImage grey = picture.convertToFormat(QImage::Format_Grayscale8);
+    double sum = 0;
+    for (int y = 0; y + 1 < grey.height(); ++y) {
+        const uchar* row = grey.constScanLine(y);
+        const uchar* below = grey.constScanLine(y + 1);
+        for (int x = 0; x + 1 < grey.width(); ++x) {
+            sum += std::hypot(double(row[x + 1]) - row[x], double(below[x]) - row[x]);
+        }
+    }
+    return sum / (double(grey.width() - 1) * (grey.height() - 1));
+}
+
+// Whether a border line runs along one side of a rectangle of the picture: one of the rows (or
+// columns) nearest that side, within the width of two device pixels of a logical one, differs
+// from the window's background along nearly all its length, corners aside.
+bool borderAlong(const QImage& picture, const QRect& rect, Qt::Edge side, QRgb background,
+                 double ratio)
+{
+    const int band = int(std::ceil(ratio)) + 1;
+    const int corner = int(std::ceil(4 * ratio));
+    const bool across = side == Qt::TopEdge || side == Qt::BottomEdge;
+    const int from = across ? rect.left() + corner : rect.top() + corner;
+    const int to = across ? rect.right() - corner : rect.bottom() - corner;
+    const auto differs = [background](QRgb colour) {
+        return std::max({qAbs(qRed(colour) - qRed(background)),
+                         qAbs(qGreen(colour) - qGreen(background)),
+                         qAbs(qBlue(colour) - qBlue(background))}) >= 6;
+    };
+    for (int depth = 0; depth < band; ++depth) {
+        int line = 0;
+        switch (side) {
+        case Qt::TopEdge:
+            line = rect.top() + depth;
+            break;
+        case Qt::BottomEdge:
+            line = rect.bottom() - depth;
+            break;
+        case Qt::LeftEdge:
+            line = rect.left() + depth;
+            break;
+        case Qt::RightEdge:
+            line = rect.right() - depth;
+            break;
+        }
+        int drawn = 0;
+        for (int along = from; along <= to; ++along) {
+            const QPoint at = across ? QPoint(along, line) : QPoint(line, along);
+            drawn += picture.rect().contains(at) && differs(picture.pixel(at)) ? 1 : 0;
+        }
+        if (drawn * 10 >= (to - from + 1) * 9) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // The contrast of the text in an area with what is behind it: the commonest
 // colour there is the background, and the text's colour is the one of its
 // pixels that stands furthest from it.
@@ -212,6 +289,9 @@ private slots:
     void labelTextsFit_data();
     void labelTextsFit();
     void everyGlyphStandsInsideItsFrame();
+    void everyBorderIsWhole_data();
+    void everyBorderIsWhole();
+    void portraitIsSharp();
     void textsAreReadable_data();
     void textsAreReadable();
     void pictureOfATurn();
@@ -237,11 +317,17 @@ void DesktopLookTest::initTestCase()
     form_ = std::make_unique<Form1>(fakes_.services());
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
-    qInfo("%s: style %s, font %s %g pt, screen %dx%d at ratio %g",
+    qInfo("%s: style %s, font %s %g pt, screen %dx%d, free %d,%d %dx%d, at ratio %g; window %d,%d "
+          "%dx%d, %g twips to a pixel, captions at %g pt",
           qPrintable(setting("GLYPHWISE_LOOK_NAME")), qPrintable(QApplication::style()->name()),
           qPrintable(QFontInfo(form_->font()).family()), QFontInfo(form_->font()).pointSizeF(),
           form_->screen()->geometry().width(), form_->screen()->geometry().height(),
-          form_->devicePixelRatioF());
+          form_->screen()->availableGeometry().x(), form_->screen()->availableGeometry().y(),
+          form_->screen()->availableGeometry().width(),
+          form_->screen()->availableGeometry().height(), form_->devicePixelRatioF(),
+          form_->frameGeometry().x(), form_->frameGeometry().y(), form_->frameGeometry().width(),
+          form_->frameGeometry().height(), form_->twipScale().twipsPerPixel(),
+          form_->centralWidget()->font().pointSizeF());
 }
 
 void DesktopLookTest::cleanupTestCase()
@@ -297,7 +383,7 @@ void DesktopLookTest::windowStandsWhollyOnTheScreen()
                             .arg(available.width())
                             .arg(available.height())));
     // Where the designed place leaves room, the window stands there.
-    const QPoint designed = TwipScale::forFont(form_->font()).point(1200, 1860);
+    const QPoint designed = form_->twipScale().point(1200, 1860);
     const QPoint client = form_->centralWidget()->mapToGlobal(QPoint(0, 0));
     const QRect atDesign(designed - (client - window.topLeft()), window.size());
     if (available.contains(atDesign)) {
@@ -415,6 +501,91 @@ void DesktopLookTest::everyGlyphStandsInsideItsFrame()
                                 .arg(inside.right())
                                 .arg(inside.bottom())));
     }
+}
+
+void DesktopLookTest::everyBorderIsWhole_data()
+{
+    QTest::addColumn<QString>("name");
+    for (int number = 1; number <= 29; ++number) {
+        const QByteArray name = "Command" + QByteArray::number(number);
+        QTest::newRow(name.constData()) << QString::fromLatin1(name);
+    }
+    QTest::newRow("Frame1") << "Frame1";
+    QTest::newRow("Frame2") << "Frame2";
+}
+
+void DesktopLookTest::everyBorderIsWhole()
+{
+    // Judged in the window as the X server shows it: a line that falls between two device pixels
+    // is lost there, not in a picture of the control alone.
+    QFETCH(QString, name);
+    QWidget* shownControl = control(qPrintable(name));
+    QRect border = shownControl->rect();
+    if (auto* box = qobject_cast<QGroupBox*>(shownControl)) {
+        border = groupBoxPart(box, QStyle::SC_GroupBoxFrame);
+    }
+    const QImage picture = onScreen(form_.get());
+    QRect inPicture = inWindowPixels(border, shownControl);
+    const QRgb background = picture.pixel(
+        inWindowPixels(QRect(QPoint(2, 2), QSize(1, 1)), form_->centralWidget()).topLeft());
+    const double ratio = form_->devicePixelRatioF();
+    if (qobject_cast<QGroupBox*>(shownControl) != nullptr) {
+        // A style may draw the caption above the border: the border's top line is the first
+        // line drawn across the frame, in its upper half.
+        for (int top = inPicture.top(); top < inPicture.center().y(); ++top) {
+            if (borderAlong(picture, inPicture.adjusted(0, top - inPicture.top(), 0, 0),
+                            Qt::TopEdge, background, 0)) {
+                inPicture.setTop(top);
+                break;
+            }
+        }
+    }
+    QStringList missing;
+    const std::pair<Qt::Edge, const char*> sides[] = {{Qt::TopEdge, "top"},
+                                                      {Qt::BottomEdge, "bottom"},
+                                                      {Qt::LeftEdge, "left"},
+                                                      {Qt::RightEdge, "right"}};
+    for (const auto& [side, sideName] : sides) {
+        if (!borderAlong(picture, inPicture, side, background, ratio)) {
+            missing << QString::fromLatin1(sideName);
+        }
+    }
+    if (!missing.isEmpty()) {
+        picture.copy(inPicture.adjusted(-4, -4, 4, 4))
+            .save(
+                QStringLiteral("%1/%2-%3.png")
+                    .arg(setting("GLYPHWISE_LOOK_PICTURES"), setting("GLYPHWISE_LOOK_NAME"), name));
+    }
+    QVERIFY2(missing.isEmpty(),
+             qPrintable(QStringLiteral("no border along its %1 side, device pixels %2,%3 %4x%5")
+                            .arg(missing.join(QStringLiteral(", ")))
+                            .arg(inPicture.x())
+                            .arg(inPicture.y())
+                            .arg(inPicture.width())
+                            .arg(inPicture.height())));
+}
+
+void DesktopLookTest::portraitIsSharp()
+{
+    // The portrait as shown holds at least nine tenths of the detail of the finest drawing
+    // resampled smoothly to the same pixels.
+    // Its outermost pixels aside, which may show the window behind a portrait whose edges fall
+    // between device pixels.
+    auto* image1 = control<QLabel>("Image1");
+    const QRect shownAt = inWindowPixels(image1->rect(), image1);
+    const QRect inner(QPoint(2, 2), shownAt.size() - QSize(4, 4));
+    const QImage shownPortrait = onScreen(form_.get()).copy(shownAt).copy(inner);
+    const QImage best = QImage(QStringLiteral(":/assets/professor@3x.gif"))
+                            .convertToFormat(QImage::Format_RGB32)
+                            .scaled(shownAt.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                            .copy(inner);
+    const double shownDetail = detail(shownPortrait);
+    const double bestDetail = detail(best);
+    qInfo("portrait %dx%d device pixels: detail %.2f, the finest drawing resampled %.2f (%.2f)",
+          shownAt.width(), shownAt.height(), shownDetail, bestDetail, shownDetail / bestDetail);
+    QVERIFY2(shownDetail >= 0.9 * bestDetail, qPrintable(QStringLiteral("detail %1 against %2")
+                                                             .arg(shownDetail, 0, 'f', 2)
+                                                             .arg(bestDetail, 0, 'f', 2)));
 }
 
 void DesktopLookTest::textsAreReadable_data()

@@ -9,6 +9,8 @@
 #include <QFontInfo>
 #include <QTest>
 
+#include <cmath>
+
 using namespace glyphwise;
 
 class WindowLookTest : public QObject
@@ -21,6 +23,8 @@ private slots:
     void scaleGrowsWithTheFont_data();
     void scaleGrowsWithTheFont();
     void scaledControlsStillMeet();
+    void edgesOnWholeDevicePixels_data();
+    void edgesOnWholeDevicePixels();
     void placement_data();
     void placement();
     void chosenLetterColour_data();
@@ -97,6 +101,65 @@ void WindowLookTest::scaledControlsStillMeet()
         QVERIFY(qAbs((second.left() - first.left()) - (eighth.top() - second.top())) <= 1);
         QVERIFY(second.left() > first.right() + 1);
         QCOMPARE(scale.rect(0, 0, 8370, 6045).size(), scale.size(8370, 6045));
+    }
+}
+
+void WindowLookTest::edgesOnWholeDevicePixels_data()
+{
+    QTest::addColumn<double>("ratio");
+    QTest::addColumn<int>("menuBar");
+    QTest::newRow("1") << 1.0 << 21;
+    QTest::newRow("1.25") << 1.25 << 21;
+    QTest::newRow("1.5") << 1.5 << 23;
+    QTest::newRow("1.75") << 1.75 << 22;
+    QTest::newRow("2") << 2.0 << 21;
+    QTest::newRow("2.5") << 2.5 << 25;
+}
+
+void WindowLookTest::edgesOnWholeDevicePixels()
+{
+    // Every edge, counted from the window's corner above the menu bar, falls on a whole device
+    // pixel, no further than the grid's half step from its twip place, and buttons that stand
+    // side by side in twips keep equal widths and gaps.
+    QFETCH(double, ratio);
+    QFETCH(int, menuBar);
+    for (const double twipsPerPixel : {15.0, 12.08, 9.4}) {
+        const TwipScale plain(twipsPerPixel);
+        const TwipScale scale = plain.onScreen(ratio, QPoint(0, menuBar));
+        const auto whole = [ratio](int pixels) {
+            const double device = pixels * ratio;
+            return qAbs(device - std::round(device)) < 1e-6;
+        };
+        for (int index = 0; index < 26; ++index) {
+            const QRect twips(480 + 600 * (index % 7), 2880 + 600 * (index / 7), 495, 495);
+            const QRect placed = scale.rect(twips.x(), twips.y(), twips.width(), twips.height());
+            const QRect plainly = plain.rect(twips.x(), twips.y(), twips.width(), twips.height());
+            const QString where = QStringLiteral("button %1 at %2 twips to a pixel: %3,%4 %5x%6")
+                                      .arg(index)
+                                      .arg(twipsPerPixel)
+                                      .arg(placed.x())
+                                      .arg(placed.y())
+                                      .arg(placed.width())
+                                      .arg(placed.height());
+            QVERIFY2(whole(placed.left()) && whole(placed.right() + 1) &&
+                         whole(placed.top() + menuBar) && whole(placed.bottom() + 1 + menuBar),
+                     qPrintable(where));
+            const int step = scale.pixelStep();
+            QVERIFY2(qAbs(placed.left() - plainly.left()) <= step &&
+                         qAbs(placed.bottom() - plainly.bottom()) <= step,
+                     qPrintable(where));
+        }
+        const QRect first = scale.rect(480, 2880, 495, 495);
+        const QRect second = scale.rect(1080, 2880, 495, 495);
+        const QRect third = scale.rect(1680, 2880, 495, 495);
+        QVERIFY(second.left() > first.right() + 1);
+        if (ratio == 1.0) {
+            QCOMPARE(scale.rect(5040, 3360, 2415, 495), plain.rect(5040, 3360, 2415, 495));
+        }
+        // Two controls that meet in twips meet in pixels.
+        QCOMPARE(scale.rect(0, 0, 600, 495).right() + 1, scale.rect(600, 0, 600, 495).left());
+        QVERIFY(qAbs((third.left() - second.left()) - (second.left() - first.left())) <=
+                scale.pixelStep());
     }
 }
 
