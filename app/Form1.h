@@ -20,6 +20,8 @@ class Form1 final : public QMainWindow
 public:
     explicit Form1(const Services& services, QWidget* parent = nullptr);
 
+    void setVisible(bool visible) override;
+
 private:
     void buildMenu();
     void buildControls(QWidget* client);
