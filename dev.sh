@@ -6,6 +6,8 @@
 #   ./dev.sh test     install, build and run every test
 #   ./dev.sh windows  build the Windows program, build-windows/glyphwise-*-windows-x86_64.zip
 #   ./dev.sh windows-test  the same, then check it under Wine
+#   ./dev.sh web      build the web program, build-web/glyphwise-*-web.zip
+#   ./dev.sh web-test  the same, then check it in a headless Chromium
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -14,8 +16,10 @@ case "$mode" in
 start | test) ;;
 windows) exec scripts/build-windows.sh ;;
 windows-test) exec scripts/build-windows.sh --check ;;
+web) exec scripts/build-web.sh ;;
+web-test) exec scripts/build-web.sh --check ;;
 *)
-    echo "usage: $0 [start|test|windows|windows-test]" >&2
+    echo "usage: $0 [start|test|windows|windows-test|web|web-test]" >&2
     exit 2
     ;;
 esac

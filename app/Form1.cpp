@@ -381,6 +381,21 @@ void Form1::placeOnScreen()
     setGeometry(placed.marginsRemoved(frame));
 }
 
+void Form1::setVisible(bool visible)
+{
+    QMainWindow::setVisible(visible);
+#ifdef Q_OS_WASM
+    // In a browser the screen is the page, with nothing else on it: the
+    // window stands in its middle, its frame and all. The page draws the
+    // frame and can measure it only once the window shows, before its first
+    // frame is drawn.
+    if (visible && screen() != nullptr) {
+        setGeometry(WindowPlacement::centred(geometry(), windowHandle()->frameMargins(),
+                                             screen()->availableGeometry()));
+    }
+#endif
+}
+
 void Form1::command1Click()
 {
     label1_->setText(letterText(drawLetter(services_.clock, services_.random)));

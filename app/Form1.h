@@ -27,6 +27,8 @@ class Form1 final : public QMainWindow
 public:
     explicit Form1(const Services& services, QWidget* parent = nullptr);
 
+    void setVisible(bool visible) override;
+
     // The scale the window was laid out at, for the screen it opened on.
     [[nodiscard]] const TwipScale& twipScale() const { return scale_; }
 

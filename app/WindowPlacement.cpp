@@ -26,4 +26,11 @@ QRect within(const QRect& designed, const QRect& available)
     return {topLeft, designed.size()};
 }
 
+QRect centred(const QRect& designed, const QMargins& frame, const QRect& available)
+{
+    QRect framed = designed.marginsAdded(frame);
+    framed.moveCenter(available.center());
+    return within(framed, available).marginsRemoved(frame);
+}
+
 } // namespace glyphwise::WindowPlacement

@@ -22,6 +22,8 @@ int main(int argc, char* argv[])
     glyphwise::EventLoopEnd programEnd;
 
     glyphwise::Form1 window({clock, random, messageBox, programEnd});
-    window.show();
+    // At its designed size on every platform: in a browser show() would
+    // make it fill the page.
+    window.showNormal();
     return QApplication::exec();
 }

@@ -12,10 +12,12 @@ public:
 };
 
 // Leaves the event loop rather than killing the process, so the window and
-// everything it owns are torn down in order before the process exits.
+// everything it owns are torn down in order before the process exits. Made
+// after the application object.
 class EventLoopEnd final : public ProgramEnd
 {
 public:
+    EventLoopEnd();
     void endProgram() override;
 };
 

@@ -27,6 +27,8 @@ private slots:
     void edgesOnWholeDevicePixels();
     void placement_data();
     void placement();
+    void centredPlacement_data();
+    void centredPlacement();
     void chosenLetterColour_data();
     void chosenLetterColour();
 };
@@ -190,6 +192,26 @@ void WindowLookTest::placement()
     QFETCH(QRect, available);
     QFETCH(QRect, placed);
     QCOMPARE(WindowPlacement::within(designed, available), placed);
+}
+
+void WindowLookTest::centredPlacement_data()
+{
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QRect>("placed");
+    // 558 x 422 in a frame of 2 pixels with a title bar of 20: 562 x 444.
+    QTest::newRow("a page of 1280 x 800") << QRect(0, 0, 1280, 800) << QRect(361, 198, 558, 422);
+    QTest::newRow("below a heading") << QRect(0, 60, 1280, 800) << QRect(361, 258, 558, 422);
+    QTest::newRow("odd room left over") << QRect(0, 0, 563, 445) << QRect(3, 21, 558, 422);
+    QTest::newRow("smaller than the window") << QRect(0, 0, 400, 300) << QRect(2, 20, 558, 422);
+}
+
+void WindowLookTest::centredPlacement()
+{
+    QFETCH(QRect, available);
+    QFETCH(QRect, placed);
+    const QRect window(80, 105, 558, 422);
+    const QMargins frame(2, 20, 2, 2);
+    QCOMPARE(WindowPlacement::centred(window, frame, available), placed);
 }
 
 void WindowLookTest::chosenLetterColour_data()

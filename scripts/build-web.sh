@@ -1,0 +1,196 @@
+#!/usr/bin/env bash
+# Builds Glyphwise for the web browser from Debian's own sources and
+# toolchain: a static Qt for WebAssembly from the source of Debian's Qt, built
+# with Debian's emscripten, then glyphwise.wasm with its page, and
+# glyphwise-<version>-web.zip.
+#
+#   scripts/build-web.sh [--check] [--out DIR] [--qt-cache DIR]
+#
+# --check then runs the web checks in Debian's Chromium, headless, against the
+# zip's files served from 127.0.0.1, and makes a second build in another
+# folder that must give the same zip.
+#
+# The Qt is Debian 13's (6.8), as for Windows: on Debian 13 the script builds
+# here; on an older release it runs itself in a fresh Debian 13 root through
+# scripts/in-debian.sh, on this repository's committed HEAD. The zip lands in
+# DIR (build-web/ by default).
+#
+# The Qt is built once and kept in --qt-cache DIR, or GLYPHWISE_QT_CACHE
+# (/var/cache/glyphwise/qt-web), in a folder named for its version and a
+# digest of its configure options and compiler; a change of either builds a
+# new one. Its source is Debian's, fetched and checked once by
+# scripts/fetch-qt-source.sh. Installs what is missing with apt-get (through
+# sudo when not root).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+usage() {
+    echo "usage: $0 [--check] [--out DIR] [--qt-cache DIR]" >&2
+    exit 2
+}
+check=0
+out="build-web"
+while [ $# -gt 0 ]; do
+    case "$1" in
+    --check) check=1 ;;
+    --out | --qt-cache)
+        [ $# -ge 2 ] || usage
+        if [ "$1" = --out ]; then out=$2; else GLYPHWISE_QT_CACHE=$2; fi
+        shift
+        ;;
+    *) usage ;;
+    esac
+    shift
+done
+
+qt_release=trixie
+qt_cache=${GLYPHWISE_QT_CACHE:-/var/cache/glyphwise/qt-web}
+qt_source_cache=${GLYPHWISE_QT_SOURCE:-/var/cache/glyphwise/qt-source}
+sudo=()
+[ "$(id -u)" -ne 0 ] && sudo=(sudo)
+
+# shellcheck disable=SC1091 # the machine's own
+release=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+if [ "$release" != "$qt_release" ]; then
+    echo "Building in a Debian 13 ($qt_release) root, from the committed HEAD"
+    mkdir -p "$out"
+    args=(--out /work/out --qt-cache "$qt_cache")
+    [ "$check" = 1 ] && args+=(--check)
+    exec "${sudo[@]}" scripts/in-debian.sh --cache "$qt_cache" --cache "$qt_source_cache" --out "$out" "$qt_release" \
+        env GLYPHWISE_QT_SOURCE="$qt_source_cache" scripts/build-web.sh "${args[@]}"
+fi
+
+# Qt's tools want a UTF-8 locale; a bare root has none.
+[ "$(locale charmap 2>/dev/null)" = UTF-8 ] || export LC_ALL=C.UTF-8
+# Debian's Qt provides the host tools (moc, rcc, uic) of the same version as
+# the source; dpkg-dev unpacks the source; emscripten brings its clang, lld,
+# binaryen and node.
+build_packages=(cmake ninja-build g++ qt6-base-dev dpkg-dev xz-utils emscripten python3 git zip)
+# The browser, and a font for the page's own text.
+check_packages=(chromium fonts-dejavu-core)
+wanted=("${build_packages[@]}")
+[ "$check" = 1 ] && wanted+=("${check_packages[@]}")
+# Runs in other roots may hold apt's shared download folder; try again a while.
+for attempt in $(seq 20); do
+    scripts/install-packages.sh "${wanted[@]}" && break
+    [ "$attempt" -lt 20 ] || exit 1
+    echo "Installing failed; trying again in 15 s" >&2
+    sleep 15
+done
+
+qt_version=$(dpkg-query -W -f='${source:Version}' qt6-base-dev)
+emscripten_version=$(dpkg-query -W -f='${Version}' emscripten)
+toolchain=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
+
+# Only what the program uses: Core, Gui (with its GIF and PNG readers and
+# OpenGL, which the page's backing store draws with), Widgets (with the
+# Fusion style, and the Windows style that Qt's style sheets build on), and
+# the WebAssembly platform, with one thread: a page served without
+# cross-origin isolation has no shared memory. FreeType draws the text, with
+# the fonts Qt builds in: a page has no system fonts.
+qt_options=(-platform wasm-emscripten -release -static -optimize-size
+    -nomake tests -nomake examples
+    -no-feature-thread -no-feature-network -no-feature-sql -no-feature-printsupport
+    -no-feature-concurrent -no-feature-xml -no-feature-testlib
+    -no-feature-ico -no-libjpeg
+    -no-feature-tabletevent
+    -qt-zlib -qt-libpng -qt-pcre -qt-harfbuzz -qt-doubleconversion -qt-freetype)
+compiler=$(emcc --version | head -n 1)
+key=$(printf '%s\n' "$qt_version" "${qt_options[@]}" "$emscripten_version" "$compiler" |
+    sha256sum | cut -c 1-12)
+qt=$qt_cache/qt-${qt_version}-$key
+# Qt looks for emscripten in an SDK folder: this one names Debian's.
+emsdk=$qt/emsdk
+export EMSDK=$emsdk
+
+if [ ! -e "$qt/.glyphwise-complete" ]; then
+    echo "Building Qt $qt_version for WebAssembly into $qt"
+    "${sudo[@]}" mkdir -p "$qt_cache"
+    "${sudo[@]}" rm -rf "$qt"
+    "${sudo[@]}" mkdir -p "$emsdk/upstream"
+    "${sudo[@]}" ln -s /usr/share/emscripten "$emsdk/upstream/emscripten"
+    echo "EMSCRIPTEN_ROOT = emsdk_path + '/upstream/emscripten'" |
+        "${sudo[@]}" tee "$emsdk/.emscripten" >/dev/null
+    work=$(mktemp -d /var/tmp/glyphwise-qt.XXXXXX)
+    trap 'rm -rf "$work"' EXIT
+    scripts/fetch-qt-source.sh --unpack "$work" >/dev/null
+    source_dir=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name "qt6-base-*")
+    mkdir "$work/build"
+    (
+        cd "$work/build"
+        "$source_dir/configure" -prefix "$qt" "${qt_options[@]}" -qt-host-path /usr -- \
+            -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+            -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
+        cmake --build . --parallel "${GLYPHWISE_JOBS:-8}"
+        "${sudo[@]}" cmake --install .
+    )
+    "${sudo[@]}" touch "$qt/.glyphwise-complete"
+    rm -rf "$work"
+    trap - EXIT
+fi
+echo "Qt for WebAssembly: $qt"
+
+# The program, with Qt's platform plugin and the GIF reader linked in.
+build="build-web/build"
+version=$(sed -n 's/^ *VERSION \([0-9.]*\)$/\1/p' CMakeLists.txt | head -n 1)
+"$qt/bin/qt-cmake" -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+    -DQT_SKIP_AUTO_PLUGIN_INCLUSION=OFF >/dev/null
+cmake --build "$build" --parallel "${GLYPHWISE_JOBS:-8}" --target glyphwise
+
+# The zip: the page, the program, Qt's loader, the portrait the page shows
+# while the program loads, the licences, and what the LGPL asks to go with a
+# program linked statically with Qt. Its times are those of the latest
+# changelog entry, as in the Debian package.
+stage=$build/zip
+rm -rf "$stage"
+mkdir -p "$stage/licenses"
+cp "$build/app/glyphwise.js" "$build/app/glyphwise.wasm" "$build/app/qtloader.js" "$stage/"
+cp packaging/web/index.html packaging/web/page.css packaging/web/page.js "$stage/"
+cp assets/professor.gif assets/icon-32.png "$stage/"
+cp LICENSE "$stage/LICENSE"
+cp /usr/share/common-licenses/LGPL-3 "$stage/licenses/LGPL-3.txt"
+cp /usr/share/common-licenses/GPL-3 "$stage/licenses/GPL-3.txt"
+for package in qt6-base-dev emscripten; do
+    cp -L "/usr/share/doc/$package/copyright" "$stage/licenses/$package.copyright.txt"
+done
+commit=$(git rev-parse HEAD 2>/dev/null || echo "the release $version")
+homepage=$(sed -n 's/^ *HOMEPAGE_URL "\(.*\)"$/\1/p' CMakeLists.txt)
+sed -e "s|@VERSION@|$version|g" -e "s|@QT_VERSION@|$qt_version|g" -e "s|@COMMIT@|$commit|g" \
+    -e "s|@HOMEPAGE@|$homepage|g" -e "s|@QT_OPTIONS@|${qt_options[*]}|g" \
+    -e "s|@EMSCRIPTEN_VERSION@|$emscripten_version|g" \
+    packaging/web-notice.txt.in >"$stage/NOTICE.txt"
+epoch=${SOURCE_DATE_EPOCH:-$(date --utc --date="$(sed -n 's/^ -- .*  //p' packaging/changelog | head -n 1)" +%s)}
+mkdir -p "$out"
+zip=$out/glyphwise-$version-web.zip
+python3 packaging/make_zip.py "$zip" "$stage" "$epoch"
+echo "Web program: $zip"
+sha256sum "$zip"
+
+[ "$check" = 1 ] || exit 0
+
+# The page in Chromium, then a second build in another folder, which must
+# give the same zip.
+python3 tests/check_web_page.py "$stage" "$out/artifacts"
+again=$(mktemp -d /var/tmp/glyphwise-again.XXXXXX)
+git clone --quiet --no-hardlinks . "$again/glyphwise"
+"$again/glyphwise/scripts/build-web.sh" --qt-cache "$qt_cache" --out "$again/out" >"$again/log" 2>&1 ||
+    { cat "$again/log" >&2; exit 1; }
+if ! cmp "$zip" "$again/out/$(basename "$zip")"; then
+    echo "FAIL: a second build in another folder gave another zip" >&2
+    exit 1
+fi
+echo "A second build in another folder gave the same zip, to the byte"
+rm -rf "$again"
+
+# The start measured beside the least Qt Widgets program, built with the
+# same Qt and served with the same page; reported, not judged.
+yardstick=$build/yardstick
+"$qt/bin/qt-cmake" -S bench/web -B "$yardstick" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DQT_SKIP_AUTO_PLUGIN_INCLUSION=OFF >/dev/null
+cmake --build "$yardstick" --parallel "${GLYPHWISE_JOBS:-8}" >/dev/null
+mkdir -p "$yardstick/page"
+cp "$yardstick/glyphwise.js" "$yardstick/glyphwise.wasm" "$yardstick/qtloader.js" "$yardstick/page/"
+cp packaging/web/index.html packaging/web/page.css packaging/web/page.js \
+    assets/professor.gif assets/icon-32.png "$yardstick/page/"
+echo "Zip: $(stat -c %s "$zip") bytes"
+python3 bench/web_start.py "$stage" "$yardstick/page" 5 | tee "$out/artifacts/start.txt"
