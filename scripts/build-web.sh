@@ -43,22 +43,11 @@ while [ $# -gt 0 ]; do
     shift
 done
 
-qt_release=trixie
+. scripts/qt-release.sh
 qt_cache=${GLYPHWISE_QT_CACHE:-/var/cache/glyphwise/qt-web}
-qt_source_cache=${GLYPHWISE_QT_SOURCE:-/var/cache/glyphwise/qt-source}
-sudo=()
-[ "$(id -u)" -ne 0 ] && sudo=(sudo)
-
-# shellcheck disable=SC1091 # the machine's own
-release=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
-if [ "$release" != "$qt_release" ]; then
-    echo "Building in a Debian 13 ($qt_release) root, from the committed HEAD"
-    mkdir -p "$out"
-    args=(--out /work/out --qt-cache "$qt_cache")
-    [ "$check" = 1 ] && args+=(--check)
-    exec "${sudo[@]}" scripts/in-debian.sh --cache "$qt_cache" --cache "$qt_source_cache" --out "$out" "$qt_release" \
-        env GLYPHWISE_QT_SOURCE="$qt_source_cache" scripts/build-web.sh "${args[@]}"
-fi
+checks=()
+[ "$check" = 1 ] && checks=(--check)
+run_on_qt_release "$qt_cache" "$out" scripts/build-web.sh "${checks[@]}"
 
 # Qt's tools want a UTF-8 locale; a bare root has none.
 [ "$(locale charmap 2>/dev/null)" = UTF-8 ] || export LC_ALL=C.UTF-8
@@ -70,13 +59,7 @@ build_packages=(cmake ninja-build g++ qt6-base-dev dpkg-dev xz-utils emscripten 
 check_packages=(chromium fonts-dejavu-core)
 wanted=("${build_packages[@]}")
 [ "$check" = 1 ] && wanted+=("${check_packages[@]}")
-# Runs in other roots may hold apt's shared download folder; try again a while.
-for attempt in $(seq 20); do
-    scripts/install-packages.sh "${wanted[@]}" && break
-    [ "$attempt" -lt 20 ] || exit 1
-    echo "Installing failed; trying again in 15 s" >&2
-    sleep 15
-done
+scripts/install-packages.sh "${wanted[@]}"
 
 qt_version=$(dpkg-query -W -f='${source:Version}' qt6-base-dev)
 emscripten_version=$(dpkg-query -W -f='${Version}' emscripten)

@@ -55,22 +55,11 @@ while [ $# -gt 0 ]; do
     shift
 done
 
-qt_release=trixie
+. scripts/qt-release.sh
 qt_cache=${GLYPHWISE_QT_CACHE:-/var/cache/glyphwise/qt-windows}
-qt_source_cache=${GLYPHWISE_QT_SOURCE:-/var/cache/glyphwise/qt-source}
-sudo=()
-[ "$(id -u)" -ne 0 ] && sudo=(sudo)
-
-# shellcheck disable=SC1091 # the machine's own
-release=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
-if [ "$release" != "$qt_release" ]; then
-    echo "Building in a Debian 13 ($qt_release) root, from the committed HEAD"
-    mkdir -p "$out"
-    args=(--out /work/out --qt-cache "$qt_cache")
-    [ "$check" = 1 ] && args+=(--check)
-    exec "${sudo[@]}" scripts/in-debian.sh --cache "$qt_cache" --cache "$qt_source_cache" --out "$out" "$qt_release" \
-        env GLYPHWISE_QT_SOURCE="$qt_source_cache" scripts/build-windows.sh "${args[@]}"
-fi
+checks=()
+[ "$check" = 1 ] && checks=(--check)
+run_on_qt_release "$qt_cache" "$out" scripts/build-windows.sh "${checks[@]}"
 
 mingw=x86_64-w64-mingw32
 # Qt's tools want a UTF-8 locale; a bare root has none.

@@ -28,7 +28,7 @@ import threading
 import time
 from pathlib import Path
 
-from checking import Failure, expect, run_check
+from checking import Failure, expect, run_check, trim
 from chromium import Browser
 
 VIEW = (1280, 900)
@@ -158,19 +158,6 @@ class Window:
         rows = ["".join("#" if is_ink(self.shot.at(ox + x, oy + y)) else "."
                         for x in range(x0, x0 + w)) for y in range(y0, y0 + h)]
         return trim(rows)
-
-
-def trim(rows):
-    rows = list(rows)
-    while rows and "#" not in rows[0]:
-        rows.pop(0)
-    while rows and "#" not in rows[-1]:
-        rows.pop()
-    if not rows:
-        return []
-    left = min(r.index("#") for r in rows if "#" in r)
-    right = max(r.rindex("#") for r in rows if "#" in r)
-    return [r[left:right + 1] for r in rows]
 
 
 def windows(page):

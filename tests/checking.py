@@ -1,5 +1,6 @@
 """What the checks written in Python share: a failure that ends a check with
-one line, and a comparison that says what it found."""
+one line, a comparison that says what it found, and ink masks trimmed to
+what they hold."""
 
 import sys
 
@@ -21,3 +22,18 @@ def run_check(main):
     except Failure as failure:
         print(f"FAIL: {failure}", file=sys.stderr)
         sys.exit(1)
+
+
+def trim(rows):
+    """Rows of "#" (ink) and "." cut to the smallest rectangle that holds all
+    the ink, so that two masks compare wherever they were taken."""
+    rows = list(rows)
+    while rows and "#" not in rows[0]:
+        rows.pop(0)
+    while rows and "#" not in rows[-1]:
+        rows.pop()
+    if not rows:
+        return []
+    left = min(r.index("#") for r in rows if "#" in r)
+    right = max(r.rindex("#") for r in rows if "#" in r)
+    return [r[left:right + 1] for r in rows]
