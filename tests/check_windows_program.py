@@ -13,13 +13,20 @@ Windows says of it and what the screen shows:
 - About opens its box with its title and text (copied out of the box as
   Windows' message boxes allow) and closes;
 - Quit, and a close through the window manager, end it with status 0,
-  printing nothing.
+  printing nothing;
+- at 120, 144 and 168 dots per inch (Windows' 125, 150 and 175 % scaling),
+  each on a Wine server started at that figure: the window scaled by the
+  program itself, wholly on the screen, every button's and frame's border
+  drawn whole on all four sides where the twips put it, the letter buttons'
+  gaps even, every button's caption inside its edge, the portrait sharper
+  than its 1x drawing enlarged.
 
     check_windows_program.py GLYPHWISE_EXE WINE_PROBE_EXE PICTURES_DIR
 
 Run inside tests/wine_session.sh. Needs: wine, xdotool, wmctrl, ImageMagick.
 """
 
+import math
 import subprocess
 import sys
 import time
@@ -42,6 +49,11 @@ BUTTONS = {"Command1": px(1320, 720, 1935, 855), "Command28": px(5040, 3360, 241
            "Command29": px(2400, 5400, 3615, 495)}
 for index, letter in enumerate(BUTTON_LETTERS):
     BUTTONS[letter] = px(480 + 600 * (index % 7), 2880 + 600 * (index // 7), 495, 495)
+BUTTON_TWIPS = {"Command1": (1320, 720, 1935, 855), "Command28": (5040, 3360, 2415, 495),
+                "Command29": (2400, 5400, 3615, 495)}
+for index, letter in enumerate(BUTTON_LETTERS):
+    BUTTON_TWIPS[letter] = (480 + 600 * (index % 7), 2880 + 600 * (index // 7), 495, 495)
+FRAME_TWIPS = {"Frame1": (1320, 1920, 1935, 735), "Frame2": (4800, 3960, 2775, 1215)}
 IMAGE1 = px(4680, 120, 3090, 3090)
 LABEL2 = px(3480, 4680, 1095, 495)
 FRAME1 = px(1320, 1920, 1935, 735)
@@ -262,6 +274,269 @@ def check_about(window, menu_bar, pictures):
     print("Return on its OK button closes it")
 
 
+# Windows' 125, 150 and 175 % display scaling, as Wine's LogPixels.
+SCALED_DPIS = (120, 144, 168)
+DESIGN_CLIENT_TWIPS = (8370, 6045)
+
+
+def restart_wine_at(dpi):
+    """Wine takes the screen's dots per inch from its registry when its server starts; a
+    program started later on a running server still sees the old figure for the monitor."""
+    run("wine", "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t",
+        "REG_DWORD", "/d", str(dpi), "/f")
+    run("wineserver", "-k")
+    run("wineserver", "-w")
+    quiet = {"stdin": subprocess.DEVNULL, "stdout": subprocess.DEVNULL,
+             "stderr": subprocess.DEVNULL}
+    subprocess.Popen(["wineserver", "--persistent", "--foreground"], **quiet)
+    subprocess.run(["wineboot"], check=True, **quiet)
+
+
+def device_step(ratio):
+    """The fewest logical pixels that make whole device pixels, as the window rounds its edges."""
+    return next((s for s in (1, 2, 3, 4) if abs(s * ratio - round(s * ratio)) < 1e-6), 1)
+
+
+class ScaledLayout:
+    """Where the twips put a control on a scaled screen, in device pixels of the client area
+    below the menu bar, to within the few pixels that the program's chosen scale and its
+    rounding to whole device pixels leave open."""
+
+    def __init__(self, ratio, client_width):
+        self.ratio = ratio
+        self.twips_per_pixel = DESIGN_CLIENT_TWIPS[0] * ratio / client_width
+        # Half a device step of rounding each way, and what the width leaves open of the
+        # scale at the window's far side.
+        self.slack = math.ceil(device_step(ratio) * ratio / 2) + 2
+
+    def rect(self, twips):
+        x, y, w, h = (t / self.twips_per_pixel * self.ratio for t in twips)
+        return round(x), round(y), round(w), round(h)
+
+
+def border_line(window, picture, points, background):
+    drawn = sum(1 for p in points if window.pixel(picture, *p) != background)
+    return drawn * 10 >= len(points) * 9
+
+
+def find_borders(window, picture, rect, layout, background, frame):
+    """The device pixel of each side's border line nearest to where the twips put it, or None
+    where no line runs along that side (its corners aside) within the layout's slack. The
+    outermost line found is the border: the style may draw a second, inner one."""
+    x, y, w, h = rect
+    corner, slack = math.ceil(4 * layout.ratio) + layout.slack, layout.slack
+    across = range(x + corner, x + w - corner)
+    if frame:
+        # A frame's top line runs through its caption, in the frame's upper half.
+        down = range(y + h // 2, y + h - corner)
+    else:
+        down = range(y + corner, y + h - corner)
+
+    def first(offsets, line):
+        return next((o for o in offsets if border_line(window, picture, line(o), background)),
+                    None)
+
+    outward = range(-slack, slack + 1)
+    inward = range(slack, -slack - 1, -1)
+    bottom = first(inward, lambda o: [(i, y + h - 1 + o) for i in across])
+    right = first(inward, lambda o: [(x + w - 1 + o, j) for j in down])
+    left = first(outward, lambda o: [(x + o, j) for j in down])
+    if frame:
+        # Beside the caption, at the frame's right end.
+        beside = range(x + w - corner - round(8 * layout.ratio), x + w - corner)
+        top = first(range(-slack, h // 2), lambda o: [(i, y + o) for i in beside])
+    else:
+        top = first(outward, lambda o: [(i, y + o) for i in across])
+    return {"left": None if left is None else x + left,
+            "top": None if top is None else y + top,
+            "right": None if right is None else x + w - 1 + right,
+            "bottom": None if bottom is None else y + h - 1 + bottom}
+
+
+def caption_fault(window, picture, name, edges, ratio):
+    """Why a button's caption is not whole inside its border and focus frame, if it is not."""
+    inset = math.ceil(3 * ratio)
+    left, top = edges["left"] + inset, edges["top"] + inset
+    right, bottom = edges["right"] - inset, edges["bottom"] - inset
+    ink = [(i, j) for i in range(left, right + 1) for j in range(top, bottom + 1)
+           if dark(window.pixel(picture, i, j))]
+    if not ink:
+        return f"{name} shows no caption"
+    ink_left, ink_right = min(i for i, _ in ink), max(i for i, _ in ink)
+    ink_top, ink_bottom = min(j for _, j in ink), max(j for _, j in ink)
+    if ink_left <= left or ink_right >= right or ink_top <= top or ink_bottom >= bottom:
+        return (f"{name}'s caption runs into its edge: ink at x {ink_left}..{ink_right}, "
+                f"y {ink_top}..{ink_bottom} inside {left}..{right}, {top}..{bottom}")
+    return None
+
+
+def gap_faults(found, layout):
+    """Letter buttons stand 105 twips apart in rows and columns; on the screen every gap is the
+    same to within one device step, and none closes."""
+    faults = []
+    tolerance = math.ceil(device_step(layout.ratio) * layout.ratio)
+    for axis, (near, far) in (("row", ("right", "left")), ("column", ("bottom", "top"))):
+        gaps = []
+        for index, letter in enumerate(BUTTON_LETTERS):
+            following = index + 1 if axis == "row" else index + 7
+            if (axis == "row" and index % 7 == 6) or following >= len(BUTTON_LETTERS):
+                continue
+            gaps.append((found[BUTTON_LETTERS[following]][far] - found[letter][near] - 1,
+                         letter + BUTTON_LETTERS[following]))
+        smallest, largest = min(gaps), max(gaps)
+        if smallest[0] < 1 or largest[0] - smallest[0] > tolerance:
+            faults.append(f"gaps between letter buttons in a {axis} run from {smallest[0]} "
+                          f"({smallest[1]}) to {largest[0]} ({largest[1]}) device pixels")
+    return faults
+
+
+def check_scaled_screen(dpi, pictures):
+    """The program started on a screen of the given dots per inch, judged from the pixels."""
+    restart_wine_at(dpi)
+    program, found = start()
+    try:
+        expect(f"dots per inch at {dpi}", found["dpi"], str(dpi))
+        # The program scales itself, aware of the monitor's dots per inch, rather than
+        # being enlarged by Wine as a program unaware of them would be.
+        expect(f"the window's dots per inch at {dpi}", found["window_dpi"], str(dpi))
+        ratio = dpi / 96
+        client_size = tuple(map(int, found["client_size"].split()))
+        origin_x, origin_y = map(int, found["client_origin"].split())
+        layout = ScaledLayout(ratio, client_size[0])
+        time.sleep(2)
+        picture = Picture()
+        menu_bar = menu_bar_height(picture, origin_x, origin_y, client_size)
+        window = Window((origin_x, origin_y + menu_bar))
+        wait_for_first_frame_at(window, layout)
+        picture = Picture()
+        run("import", "-window", "root", "-crop",
+            f"{client_size[0] + 16}x{client_size[1] + 40}+{max(0, origin_x - 8)}+"
+            f"{max(0, origin_y - 32)}", str(pictures / f"start-{dpi}dpi.png"))
+        faults = screen_faults(picture, origin_x, origin_y, client_size)
+        background = window.pixel(picture, 2, 2)
+        borders = {}
+        for name, twips in list(BUTTON_TWIPS.items()) + list(FRAME_TWIPS.items()):
+            edges = find_borders(window, picture, layout.rect(twips), layout, background,
+                                 name in FRAME_TWIPS)
+            missing = [side for side, at in edges.items() if at is None]
+            if missing:
+                faults.append(f"{name} near {layout.rect(twips)}: no border along its "
+                              f"{', '.join(missing)}")
+                continue
+            borders[name] = edges
+            if name in BUTTON_TWIPS:
+                fault = caption_fault(window, picture, name, edges, ratio)
+                if fault:
+                    faults.append(fault)
+        fault = portrait_fault(window, picture, layout, background, pictures, dpi)
+        if fault:
+            faults.append(fault)
+        if all(letter in borders for letter in BUTTON_LETTERS):
+            faults += gap_faults(borders, layout)
+        if faults:
+            raise Failure(f"at {dpi} dpi ({pictures / f'start-{dpi}dpi.png'}):\n" +
+                          "\n".join(faults))
+        print(f"at {dpi} dpi (ratio {ratio:g}): client area {client_size[0]} x {client_size[1]} "
+              f"device pixels at {origin_x},{origin_y}, menu bar {menu_bar}, "
+              f"{layout.twips_per_pixel:.2f} twips to a "
+              f"logical pixel; every button's and frame's border whole on all four sides, the "
+              f"letter buttons' gaps even, every button's caption inside its edge, the portrait "
+              f"sharp")
+        run("wmctrl", "-c", TITLE)
+        expect_clean_end(program, f"close at {dpi} dpi")
+    finally:
+        if program.poll() is None:
+            program.kill()
+
+
+ASSETS = Path(__file__).resolve().parent.parent / "assets"
+
+
+def detail(grey, width, height):
+    """The mean gradient magnitude of grey levels (forward differences), 2 pixels of the edge
+    left out."""
+    total, count = 0.0, 0
+    for y in range(2, height - 3):
+        for x in range(2, width - 3):
+            here = grey[y * width + x]
+            total += math.hypot(grey[y * width + x + 1] - here, grey[(y + 1) * width + x] - here)
+            count += 1
+    return total / count
+
+
+def grey_levels(command):
+    data = subprocess.run(command + ["-colorspace", "gray", "-depth", "8", "gray:-"],
+                          check=True, capture_output=True).stdout
+    return list(data)
+
+
+def portrait_fault(window, picture, layout, background, pictures, dpi):
+    """Why the portrait shown is soft, if it is: it must keep more detail than the 1x drawing
+    enlarged to its pixels, as a fractional scale gives where the program takes the drawing
+    for the nearest whole ratio below. Its detail against the 3x drawing resampled with
+    Lanczos' filter is printed beside."""
+    x, y, w, h = layout.rect((4680, 120, 3090, 3090))
+    slack = layout.slack
+
+    def drawn(points):
+        return sum(1 for p in points if window.pixel(picture, *p) != background) * 2 > len(points)
+
+    columns = [i for i in range(x - slack, x + w + slack)
+               if drawn([(i, j) for j in range(y + h // 4, y + 3 * h // 4)])]
+    rows = [j for j in range(y - slack, y + h + slack)
+            if drawn([(i, j) for i in range(x + w // 4, x + 3 * w // 4)])]
+    if not columns or not rows:
+        return "no portrait where the twips put it"
+    left, top = window.origin[0] + columns[0], window.origin[1] + rows[0]
+    width, height = columns[-1] - columns[0] + 1, rows[-1] - rows[0] + 1
+    shown = pictures / f"portrait-{dpi}dpi.png"
+    subprocess.run(["import", "-window", "root", "-crop", f"{width}x{height}+{left}+{top}",
+                    str(shown)], check=True)
+    size = f"{width}x{height}!"
+    found = detail(grey_levels(["convert", str(shown)]), width, height)
+    enlarged = detail(grey_levels(["convert", str(ASSETS / "professor.gif"), "-filter",
+                                   "Triangle", "-resize", size]), width, height)
+    best = detail(grey_levels(["convert", str(ASSETS / "professor@3x.gif"), "-filter",
+                               "Lanczos", "-resize", size]), width, height)
+    print(f"at {dpi} dpi the portrait is {width} x {height} device pixels, detail {found:.2f}: "
+          f"the 1x drawing enlarged {enlarged:.2f}, the 3x drawing resampled with Lanczos' "
+          f"filter {best:.2f} ({found / best:.2f} of it)")
+    if found <= enlarged:
+        return (f"the portrait is soft: detail {found:.2f}, no more than the 1x drawing "
+                f"enlarged ({enlarged:.2f})")
+    return None
+
+
+def menu_bar_height(picture, origin_x, origin_y, client_size):
+    """Wine draws the menu bar in its own font at the screen's dots per inch: it ends where the
+    window's background, as at its bottom corner, begins."""
+    background = picture.at(origin_x + 2, origin_y + client_size[1] - 3)
+    return next((y for y in range(client_size[1] // 4)
+                 if picture.at(origin_x + 2, origin_y + y) == background), 0)
+
+
+def screen_faults(picture, origin_x, origin_y, client_size):
+    """The window wholly on the screen, with room above it for the window manager's title bar
+    (which Wine's dots per inch leave as it is)."""
+    title_bar = 18
+    if (origin_x < 0 or origin_y < title_bar or origin_x + client_size[0] > picture.width or
+            origin_y + client_size[1] > picture.height):
+        return [f"the client area {client_size} at {origin_x},{origin_y} with a title bar of at "
+                f"least {title_bar} pixels is not inside the {picture.width} x {picture.height} "
+                f"screen"]
+    return []
+
+
+def wait_for_first_frame_at(window, layout):
+    x, y, w, h = layout.rect((4680, 120, 3090, 3090))
+    for _ in range(100):
+        picture = Picture()
+        if window.pixel(picture, x + w // 2, y + h // 2) != window.pixel(picture, 2, 2):
+            return
+        time.sleep(0.2)
+    raise Failure("the window shows no portrait 20 s after it opened")
+
+
 def main():
     global EXE, PROBE, WORK
     EXE, PROBE, pictures = sys.argv[1], sys.argv[2], Path(sys.argv[3])
@@ -301,6 +576,9 @@ def main():
         wait_for_first_frame(window)
         run("wmctrl", "-c", TITLE)
         expect_clean_end(program, "close through the window manager")
+
+        for dpi in SCALED_DPIS:
+            check_scaled_screen(dpi, pictures)
     except (Failure, subprocess.CalledProcessError, KeyError) as failure:
         detail = getattr(failure, "stderr", "") or ""
         print(f"FAIL: {failure} {detail}", file=sys.stderr)

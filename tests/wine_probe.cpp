@@ -63,6 +63,14 @@ std::string iconSize(HICON icon)
     return std::to_string(bitmap.bmWidth) + "x" + std::to_string(bitmap.bmHeight);
 }
 
+// A function of Windows 10's user32, looked up at run time like any the
+// toolchain's headers may not declare.
+template <typename Function> Function user32Function(const char* name)
+{
+    const FARPROC found = GetProcAddress(GetModuleHandleW(L"user32.dll"), name);
+    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(found));
+}
+
 int window(const std::wstring& title)
 {
     HWND window = waitForWindow(title, true);
@@ -83,6 +91,11 @@ int window(const std::wstring& title)
     std::printf("client_origin: %ld %ld\n", origin.x, origin.y);
     std::printf("client_size: %ld %ld\n", client.right, client.bottom);
     std::printf("dpi: %d\n", dpi);
+    // The window's own dots per inch: the screen's where the program is aware of them,
+    // 96 where Wine would enlarge it instead.
+    const auto windowDpi = user32Function<UINT(WINAPI*)(HWND)>("GetDpiForWindow");
+    if (windowDpi != nullptr)
+        std::printf("window_dpi: %u\n", windowDpi(window));
     const auto small = reinterpret_cast<HICON>(SendMessageW(window, WM_GETICON, ICON_SMALL, 0));
     const auto big = reinterpret_cast<HICON>(SendMessageW(window, WM_GETICON, ICON_BIG, 0));
     std::printf("icon_small: %s\nicon_big: %s\n", iconSize(small).c_str(), iconSize(big).c_str());
@@ -298,6 +311,9 @@ int shortcut(const std::wstring& file)
 
 int main()
 {
+    // Places and sizes in the screen's own pixels at every scale, as the program, which is
+    // aware of the screen's dots per inch, has them.
+    SetProcessDPIAware();
     int count = 0;
     wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
     const std::vector<std::wstring> args(arguments, arguments + count);
