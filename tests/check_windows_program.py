@@ -122,9 +122,10 @@ def pure_blue(colour):
     return colour == (0, 0, 255)
 
 
-def wait_for_first_frame(window):
-    """Waits up to 20 s for the window's first frame: the portrait shown."""
-    x, y, w, h = IMAGE1
+def wait_for_first_frame(window, portrait=IMAGE1):
+    """Waits up to 20 s for the window's first frame: the portrait, at its
+    place in the window's pixels, shown."""
+    x, y, w, h = portrait
     for _ in range(100):
         picture = Picture()
         if window.pixel(picture, x + w // 2, y + h // 2) != window.pixel(picture, 2, 2):
@@ -407,7 +408,7 @@ def check_scaled_screen(dpi, pictures):
         picture = Picture()
         menu_bar = menu_bar_height(picture, origin_x, origin_y, client_size)
         window = Window((origin_x, origin_y + menu_bar))
-        wait_for_first_frame_at(window, layout)
+        wait_for_first_frame(window, layout.rect((4680, 120, 3090, 3090)))
         picture = Picture()
         run("import", "-window", "root", "-crop",
             f"{client_size[0] + 16}x{client_size[1] + 40}+{max(0, origin_x - 8)}+"
@@ -525,16 +526,6 @@ def screen_faults(picture, origin_x, origin_y, client_size):
                 f"least {title_bar} pixels is not inside the {picture.width} x {picture.height} "
                 f"screen"]
     return []
-
-
-def wait_for_first_frame_at(window, layout):
-    x, y, w, h = layout.rect((4680, 120, 3090, 3090))
-    for _ in range(100):
-        picture = Picture()
-        if window.pixel(picture, x + w // 2, y + h // 2) != window.pixel(picture, 2, 2):
-            return
-        time.sleep(0.2)
-    raise Failure("the window shows no portrait 20 s after it opened")
 
 
 def main():
