@@ -145,7 +145,7 @@ sed -e "s|@VERSION@|$version|g" -e "s|@QT_VERSION@|$qt_version|g" -e "s|@COMMIT@
 epoch=${SOURCE_DATE_EPOCH:-$(date --utc --date="$(sed -n 's/^ -- .*  //p' packaging/changelog | head -n 1)" +%s)}
 mkdir -p "$out"
 zip=$out/glyphwise-$version-web.zip
-python3 packaging/make_zip.py "$zip" "$stage" "$epoch"
+python3 packaging/make_archive.py "$zip" "$stage" "$epoch"
 echo "Web program: $zip"
 sha256sum "$zip"
 
