@@ -144,10 +144,13 @@ fi
 # test_in BUILD_DIR: runs every test of a build; ctest's report is the
 # step's result, so it speaks as it goes. A failing test does not hold back
 # the sanitized build's report; the run fails if either build's tests do.
+# Three tests at a time: many of them spend their time waiting on a window,
+# a server or a program they start, and each has a display, a compositor and
+# a bus of its own; the screen reader's runs alone.
 status=0
 test_in() {
     echo "Testing in $1/"
-    ctest --test-dir "$1" --output-on-failure || {
+    ctest --test-dir "$1" --output-on-failure --parallel 3 || {
         echo "dev.sh: testing in $1/ failed: see the tests marked failed above." >&2
         status=1
     }

@@ -8,7 +8,8 @@
 #
 # --check then runs the web checks in Debian's Chromium, headless, against the
 # zip's files served from 127.0.0.1, and makes a second build in another
-# folder that must give the same zip.
+# folder that must give the same zip. --qt-only stops once the Qt is built
+# (or found in the cache).
 #
 # The Qt is Debian 13's (6.8), as for Windows: on Debian 13 the script builds
 # here; on an older release it runs itself in a fresh Debian 13 root through
@@ -18,21 +19,24 @@
 # The Qt is built once and kept in --qt-cache DIR, or GLYPHWISE_QT_CACHE
 # (/var/cache/glyphwise/qt-web), in a folder named for its version and a
 # digest of its configure options and compiler; a change of either builds a
-# new one. Its source is Debian's, fetched and checked once by
-# scripts/fetch-qt-source.sh. Installs what is missing with apt-get (through
-# sudo when not root).
+# new one; builds that share a cache take turns on it, so a second one waits
+# for the first one's Qt rather than building it again. Its source is
+# Debian's, fetched and checked once by scripts/fetch-qt-source.sh. Installs
+# what is missing with apt-get (through sudo when not root).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 usage() {
-    echo "usage: $0 [--check] [--out DIR] [--qt-cache DIR]" >&2
+    echo "usage: $0 [--check | --qt-only] [--out DIR] [--qt-cache DIR]" >&2
     exit 2
 }
 check=0
+qt_only=0
 out="build-web"
 while [ $# -gt 0 ]; do
     case "$1" in
     --check) check=1 ;;
+    --qt-only) qt_only=1 ;;
     --out | --qt-cache)
         [ $# -ge 2 ] || usage
         if [ "$1" = --out ]; then out=$2; else GLYPHWISE_QT_CACHE=$2; fi
@@ -45,9 +49,10 @@ done
 
 . scripts/qt-release.sh
 qt_cache=${GLYPHWISE_QT_CACHE:-/var/cache/glyphwise/qt-web}
-checks=()
-[ "$check" = 1 ] && checks=(--check)
-run_on_qt_release "$qt_cache" "$out" scripts/build-web.sh "${checks[@]}"
+modes=()
+[ "$check" = 1 ] && modes+=(--check)
+[ "$qt_only" = 1 ] && modes+=(--qt-only)
+run_on_qt_release "$qt_cache" "$out" scripts/build-web.sh "${modes[@]}"
 
 # Qt's tools want a UTF-8 locale; a bare root has none.
 [ "$(locale charmap 2>/dev/null)" = UTF-8 ] || export LC_ALL=C.UTF-8
@@ -70,9 +75,17 @@ toolchain=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
 # Fusion style, and the Windows style that Qt's style sheets build on), and
 # the WebAssembly platform, with one thread: a page served without
 # cross-origin isolation has no shared memory. FreeType draws the text, with
-# the fonts Qt builds in: a page has no system fonts.
-qt_options=(-platform wasm-emscripten -release -static -optimize-size
+# the fonts Qt builds in: a page has no system fonts. Left out, as for
+# Windows: the widgets, dialogs and document formats the program never shows.
+# A unity build, as for Windows.
+qt_options=(-platform wasm-emscripten -release -static -optimize-size -unity-build
     -nomake tests -nomake examples
+    -no-feature-imageformat_ppm -no-feature-imageformat_xbm -no-feature-pdf
+    -no-feature-textodfwriter -no-feature-textmarkdownreader -no-feature-textmarkdownwriter
+    -no-feature-systemtrayicon -no-feature-mdiarea
+    -no-feature-calendarwidget -no-feature-colordialog -no-feature-fontdialog
+    -no-feature-wizard -no-feature-columnview -no-feature-undoview -no-feature-dial
+    -no-feature-lcdnumber -no-feature-keysequenceedit -no-feature-splashscreen
     -no-feature-thread -no-feature-network -no-feature-sql -no-feature-printsupport
     -no-feature-concurrent -no-feature-xml -no-feature-testlib
     -no-feature-ico -no-libjpeg
@@ -86,9 +99,11 @@ qt=$qt_cache/qt-${qt_version}-$key
 emsdk=$qt/emsdk
 export EMSDK=$emsdk
 
+"${sudo[@]}" mkdir -p "$qt_cache"
+exec 8<"$qt_cache"
+flock 8
 if [ ! -e "$qt/.glyphwise-complete" ]; then
     echo "Building Qt $qt_version for WebAssembly into $qt"
-    "${sudo[@]}" mkdir -p "$qt_cache"
     "${sudo[@]}" rm -rf "$qt"
     "${sudo[@]}" mkdir -p "$emsdk/upstream"
     "${sudo[@]}" ln -s /usr/share/emscripten "$emsdk/upstream/emscripten"
@@ -104,21 +119,23 @@ if [ ! -e "$qt/.glyphwise-complete" ]; then
         "$source_dir/configure" -prefix "$qt" "${qt_options[@]}" -qt-host-path /usr -- \
             -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
             -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
-        cmake --build . --parallel "${GLYPHWISE_JOBS:-8}"
+        cmake --build . --parallel "$(nproc)"
         "${sudo[@]}" cmake --install .
     )
     "${sudo[@]}" touch "$qt/.glyphwise-complete"
     rm -rf "$work"
     trap - EXIT
 fi
+exec 8<&-
 echo "Qt for WebAssembly: $qt"
+[ "$qt_only" = 1 ] && exit 0
 
 # The program, with Qt's platform plugin and the GIF reader linked in.
 build="build-web/build"
 version=$(sed -n 's/^ *VERSION \([0-9.]*\)$/\1/p' CMakeLists.txt | head -n 1)
 "$qt/bin/qt-cmake" -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
     -DQT_SKIP_AUTO_PLUGIN_INCLUSION=OFF >/dev/null
-cmake --build "$build" --parallel "${GLYPHWISE_JOBS:-8}" --target glyphwise
+cmake --build "$build" --parallel "$(nproc)" --target glyphwise
 
 # The zip: the page, the program, Qt's loader, the portrait the page shows
 # while the program loads, the licences, and what the LGPL asks to go with a
@@ -170,7 +187,7 @@ rm -rf "$again"
 yardstick=$build/yardstick
 "$qt/bin/qt-cmake" -S bench/web -B "$yardstick" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DQT_SKIP_AUTO_PLUGIN_INCLUSION=OFF >/dev/null
-cmake --build "$yardstick" --parallel "${GLYPHWISE_JOBS:-8}" >/dev/null
+cmake --build "$yardstick" --parallel "$(nproc)" >/dev/null
 mkdir -p "$yardstick/page"
 cp "$yardstick/glyphwise.js" "$yardstick/glyphwise.wasm" "$yardstick/qtloader.js" "$yardstick/page/"
 cp packaging/web/index.html packaging/web/page.css packaging/web/page.js \

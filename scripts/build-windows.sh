@@ -5,14 +5,15 @@
 # glyphwise-<version>-windows-x86_64.zip, and the installer
 # glyphwise-<version>-windows-x86_64.msi.
 #
-#   scripts/build-windows.sh [--check] [--out DIR] [--qt-cache DIR] [--build DIR]
+#   scripts/build-windows.sh [--check | --qt-only] [--out DIR] [--qt-cache DIR] [--build DIR]
 #
 # --check then runs the Windows checks under Debian's Wine: the cross-built
 # Qt Test suites, the program itself in Xvfb with a window manager, the
 # installer put in and taken out, a screen reader's view and dark mode, and a
 # second build, with the clone, the build folder and a copy of the Qt
 # elsewhere, that must give the same zip, source tar and installer, and a
-# look for any of those folders in glyphwise.exe.
+# look for any of those folders in glyphwise.exe. --qt-only stops once the Qt
+# is built (or found in the cache).
 #
 # The Qt is Debian 13's (6.8, a long-term-support release). On Debian 13 the
 # script builds here; on an older release it runs itself in a fresh Debian 13
@@ -25,22 +26,25 @@
 # The Qt is built once and kept in --qt-cache DIR, or GLYPHWISE_QT_CACHE
 # (/var/cache/glyphwise/qt-windows), in a folder named for its version and a
 # digest of its configure options and compiler; a change of either builds a
-# new one. Its source is Debian's, fetched and checked once by
-# scripts/fetch-qt-source.sh. Installs what is missing with apt-get (through
-# sudo when not root).
+# new one; builds that share a cache take turns on it, so a second one waits
+# for the first one's Qt rather than building it again. Its source is
+# Debian's, fetched and checked once by scripts/fetch-qt-source.sh. Installs
+# what is missing with apt-get (through sudo when not root).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 usage() {
-    echo "usage: $0 [--check] [--out DIR] [--qt-cache DIR] [--build DIR]" >&2
+    echo "usage: $0 [--check | --qt-only] [--out DIR] [--qt-cache DIR] [--build DIR]" >&2
     exit 2
 }
 check=0
+qt_only=0
 out="build-windows"
 build="build-windows/build"
 while [ $# -gt 0 ]; do
     case "$1" in
     --check) check=1 ;;
+    --qt-only) qt_only=1 ;;
     --out | --qt-cache | --build)
         [ $# -ge 2 ] || usage
         case "$1" in
@@ -57,9 +61,10 @@ done
 
 . scripts/qt-release.sh
 qt_cache=${GLYPHWISE_QT_CACHE:-/var/cache/glyphwise/qt-windows}
-checks=()
-[ "$check" = 1 ] && checks=(--check)
-run_on_qt_release "$qt_cache" "$out" scripts/build-windows.sh "${checks[@]}"
+modes=()
+[ "$check" = 1 ] && modes+=(--check)
+[ "$qt_only" = 1 ] && modes+=(--qt-only)
+run_on_qt_release "$qt_cache" "$out" scripts/build-windows.sh "${modes[@]}"
 
 mingw=x86_64-w64-mingw32
 # Qt's tools want a UTF-8 locale; a bare root has none.
@@ -94,8 +99,9 @@ toolchain=$here/packaging/mingw-w64-x86_64.cmake
 # src/3rdparty/wintab, so there are no tablet events; the libraries Debian
 # builds against its own packages come from Qt's copies. Relocatable, so that
 # no folder of this machine is written into the library for the program to
-# look in.
-qt_options=(-release -static -static-runtime -optimize-size -feature-relocatable
+# look in. A unity build, 32 of Qt's sources to a compiler run, as Qt's own
+# build offers: a third less time on two cores, the same checks passed.
+qt_options=(-release -static -static-runtime -optimize-size -feature-relocatable -unity-build
     -nomake tests -nomake examples
     -no-opengl -no-dbus -no-feature-vulkan
     -no-feature-network -no-feature-sql -no-feature-printsupport
@@ -116,9 +122,11 @@ key=$(printf '%s\n' "$qt_version" "${qt_options[@]}" "${qt_cmake_options[@]}" "$
     sha256sum | cut -c 1-12)
 qt=$qt_cache/qt-${qt_version}-$key
 
+"${sudo[@]}" mkdir -p "$qt_cache"
+exec 8<"$qt_cache"
+flock 8
 if [ ! -e "$qt/.glyphwise-complete" ]; then
     echo "Building Qt $qt_version for $mingw into $qt"
-    "${sudo[@]}" mkdir -p "$qt_cache"
     "${sudo[@]}" rm -rf "$qt"
     # Qt's own toolchain file names this one, so it goes with the Qt.
     "${sudo[@]}" mkdir -p "$qt"
@@ -140,7 +148,9 @@ if [ ! -e "$qt/.glyphwise-complete" ]; then
     rm -rf "$work"
     trap - EXIT
 fi
+exec 8<&-
 echo "Qt for Windows: $qt"
+[ "$qt_only" = 1 ] && exit 0
 
 # The program: one static file, stripped, with no link time in it. The
 # toolchain is the source's own (the Qt was built with the same one), so the
