@@ -80,12 +80,7 @@ toolchain=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
 # A unity build, as for Windows.
 qt_options=(-platform wasm-emscripten -release -static -optimize-size -unity-build
     -nomake tests -nomake examples
-    -no-feature-imageformat_ppm -no-feature-imageformat_xbm -no-feature-pdf
-    -no-feature-textodfwriter -no-feature-textmarkdownreader -no-feature-textmarkdownwriter
-    -no-feature-systemtrayicon -no-feature-mdiarea
-    -no-feature-calendarwidget -no-feature-colordialog -no-feature-fontdialog
-    -no-feature-wizard -no-feature-columnview -no-feature-undoview -no-feature-dial
-    -no-feature-lcdnumber -no-feature-keysequenceedit -no-feature-splashscreen
+    "${qt_unshown_features[@]}"
     -no-feature-thread -no-feature-network -no-feature-sql -no-feature-printsupport
     -no-feature-concurrent -no-feature-xml -no-feature-testlib
     -no-feature-ico -no-libjpeg

@@ -107,12 +107,7 @@ qt_options=(-release -static -static-runtime -optimize-size -feature-relocatable
     -no-feature-network -no-feature-sql -no-feature-printsupport
     -no-feature-concurrent -no-feature-xml
     -no-feature-tabletevent -no-feature-direct2d1_1 -no-feature-ico
-    -no-feature-imageformat_ppm -no-feature-imageformat_xbm -no-feature-pdf
-    -no-feature-textodfwriter -no-feature-textmarkdownreader -no-feature-textmarkdownwriter
-    -no-feature-systemtrayicon -no-feature-mdiarea
-    -no-feature-calendarwidget -no-feature-colordialog -no-feature-fontdialog
-    -no-feature-wizard -no-feature-columnview -no-feature-undoview -no-feature-dial
-    -no-feature-lcdnumber -no-feature-keysequenceedit -no-feature-splashscreen
+    "${qt_unshown_features[@]}"
     -qt-zlib -qt-libpng -qt-pcre -qt-harfbuzz -qt-doubleconversion -no-libjpeg -no-freetype)
 # Qt Core holds its MIME database gzipped; CMake's gzip writes the time of
 # the build into it, gzip -n does not.

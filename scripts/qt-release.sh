@@ -1,11 +1,22 @@
 # shellcheck shell=bash
 # Sourced by the scripts that build a static Qt from Debian 13's own source
 # (scripts/build-windows.sh, scripts/build-web.sh): the release that Qt comes
-# from, where its source is kept, and the way there from another release.
+# from, where its source is kept, what both leave out, and the way there from
+# another release.
 
 # Debian 13's Qt 6.8 is a long-term-support release.
 qt_release=trixie
 qt_source_cache=${GLYPHWISE_QT_SOURCE:-/var/cache/glyphwise/qt-source}
+# Left out of both static Qts: the image and document formats, widgets and
+# dialogs the program never shows.
+qt_unshown_features=(
+    -no-feature-imageformat_ppm -no-feature-imageformat_xbm -no-feature-pdf
+    -no-feature-textodfwriter -no-feature-textmarkdownreader -no-feature-textmarkdownwriter
+    -no-feature-systemtrayicon -no-feature-mdiarea
+    -no-feature-calendarwidget -no-feature-colordialog -no-feature-fontdialog
+    -no-feature-wizard -no-feature-columnview -no-feature-undoview -no-feature-dial
+    -no-feature-lcdnumber -no-feature-keysequenceedit -no-feature-splashscreen
+)
 sudo=()
 [ "$(id -u)" -ne 0 ] && sudo=(sudo)
 
