@@ -163,13 +163,23 @@ sha256sum "$zip"
 
 [ "$check" = 1 ] || exit 0
 
-# The page in Chromium, then a second build in another folder, which must
-# give the same zip.
+# The page in Chromium.
 python3 tests/check_web_page.py "$stage" "$out/artifacts"
+
+# A second build in another folder, which must give the same zip, and the
+# least Qt Widgets program, built with the same Qt and served with the same
+# page, to measure the start beside (reported, not judged). The two builds
+# are independent and mostly a link, one process each: side by side they
+# take little more than the longer one.
 again=$(mktemp -d /var/tmp/glyphwise-again.XXXXXX)
 git clone --quiet --no-hardlinks . "$again/glyphwise"
-"$again/glyphwise/scripts/build-web.sh" --qt-cache "$qt_cache" --out "$again/out" >"$again/log" 2>&1 ||
-    { cat "$again/log" >&2; exit 1; }
+"$again/glyphwise/scripts/build-web.sh" --qt-cache "$qt_cache" --out "$again/out" >"$again/log" 2>&1 &
+second_build=$!
+yardstick=$build/yardstick
+"$qt/bin/qt-cmake" -S bench/web -B "$yardstick" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DQT_SKIP_AUTO_PLUGIN_INCLUSION=OFF >/dev/null
+cmake --build "$yardstick" --parallel "$(nproc)" >/dev/null
+wait "$second_build" || { cat "$again/log" >&2; exit 1; }
 if ! cmp "$zip" "$again/out/$(basename "$zip")"; then
     echo "FAIL: a second build in another folder gave another zip" >&2
     exit 1
@@ -177,12 +187,6 @@ fi
 echo "A second build in another folder gave the same zip, to the byte"
 rm -rf "$again"
 
-# The start measured beside the least Qt Widgets program, built with the
-# same Qt and served with the same page; reported, not judged.
-yardstick=$build/yardstick
-"$qt/bin/qt-cmake" -S bench/web -B "$yardstick" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DQT_SKIP_AUTO_PLUGIN_INCLUSION=OFF >/dev/null
-cmake --build "$yardstick" --parallel "$(nproc)" >/dev/null
 mkdir -p "$yardstick/page"
 cp "$yardstick/glyphwise.js" "$yardstick/glyphwise.wasm" "$yardstick/qtloader.js" "$yardstick/page/"
 cp packaging/web/index.html packaging/web/page.css packaging/web/page.js \
