@@ -20,6 +20,15 @@ if [ "${1:-}" != --on-private-bus ]; then
         echo "FAIL: no dbus-run-session (package dbus)" >&2
         exit 1
     }
+    # Orca answers from timers and queues of its own: on a busy machine it
+    # now and then misses a focus or a key that it reads at other times (one
+    # run in ten here, whatever the program). A turn with Orca that fails is
+    # played once more, in a fresh session, after the first one's report; a
+    # fault of the program fails both.
+    if [ "${1:-}" = orca ]; then
+        dbus-run-session -- bash "$0" --on-private-bus "$@" 3>&2 2>/dev/null && exit 0
+        echo "The turn with Orca failed; playing it once more in a fresh session" >&2
+    fi
     exec dbus-run-session -- bash "$0" --on-private-bus "$@" 3>&2 2>/dev/null
 fi
 exec 2>&3 3>&-
