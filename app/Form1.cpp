@@ -257,7 +257,7 @@ void Form1::fitToScreen()
         menuBar,
         frame(),
         openingTwips,
-        isVisible() ? std::optional(geometry().topLeft()) : std::nullopt};
+        movedByUser() ? std::optional(geometry().topLeft()) : std::nullopt};
     const QScreen* screen = currentScreen();
     const WindowFit::Screen room{screen != nullptr ? screen->availableGeometry() : QRect(),
                                  devicePixelRatioF()};
@@ -269,6 +269,12 @@ void Form1::fitToScreen()
     layOut(fitted.scale, fitted.captionPoints, fitted.labelZoom);
     fittedFrame_ = window.frame;
     setGeometry(fitted.geometry);
+    placedAt_ = geometry().topLeft();
+}
+
+bool Form1::movedByUser() const
+{
+    return isVisible() && placedAt_ && geometry().topLeft() != *placedAt_;
 }
 
 void Form1::layOut(const TwipScale& scale, double captionPoints, double labelZoom)

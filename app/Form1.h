@@ -9,6 +9,7 @@
 #include <QMargins>
 #include <QMetaObject>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -64,6 +65,7 @@ private:
     void layOut(const TwipScale& scale, double captionPoints, double labelZoom);
     [[nodiscard]] QScreen* currentScreen() const;
     [[nodiscard]] QMargins frame() const;
+    [[nodiscard]] bool movedByUser() const;
     void followScreen();
     void screenChanged(QScreen* screen);
 
@@ -79,6 +81,8 @@ private:
     const QFont desktopFont_;
     TwipScale scale_;
     QMargins fittedFrame_;
+    // Where the window was put; a window the user has moved from there stays where it is.
+    std::optional<QPoint> placedAt_;
     QMetaObject::Connection windowWatch_;
     QMetaObject::Connection screenWatch_;
     Announcer* announcer_;

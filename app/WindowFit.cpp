@@ -15,8 +15,10 @@ constexpr int growthTries = 24;
 // stepped by this much where the device-pixel grid rounds an edge outward.
 constexpr double fittingStep = 1.005;
 
-// The captions' font changes by half points, as a desktop's font setting does.
+// The captions' font changes by half points, as a desktop's font setting does, and reads down to
+// 4 points; smaller, its strokes fade into the background.
 constexpr double pointStep = 0.5;
+constexpr double smallestCaptionPoints = 4.0;
 
 // The start of a span of the given length, as near to wanted as lets it end
 // within [first, first + room); first itself where it cannot.
@@ -51,7 +53,8 @@ WindowFit::Fitted WindowFit::fit(const Window& window, const Screen& screen,
     // captions need.
     const double zoom = natural.twipsPerPixel() / scale.twipsPerPixel();
     double points = window.captionPoints * std::max(1.0, zoom);
-    const double fewestPoints = window.captionPoints * std::min(1.0, zoom) * 0.9;
+    const double fewestPoints =
+        std::max(smallestCaptionPoints, window.captionPoints * std::min(1.0, zoom) * 0.7);
     while (!captionsFit(scale, points) && points - pointStep >= fewestPoints) {
         points -= pointStep;
     }

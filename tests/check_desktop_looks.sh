@@ -10,7 +10,7 @@
 # KDE settings are skipped without it. LIBERATION_FONTS is a folder with the
 # fonts of fonts-liberation2, for a system whose only fonts they are; that
 # setting is skipped without it.
-# Needs: Xvfb, xrdb, xprop (xvfb, x11-xserver-utils, x11-utils), qt6-gtk-platformtheme, the
+# Needs: Xvfb, xrdb, xprop (xvfb, x11-xserver-utils, x11-utils), openbox, qt6-gtk-platformtheme, the
 # fonts Cantarell (fonts-cantarell) and DejaVu Sans (fonts-dejavu-core), and
 # Breeze for Qt 6 (kde-style-breeze) and Plasma 6's platform theme
 # (plasma-integration) where Debian has them.
@@ -41,8 +41,11 @@ else
 fi
 
 # The work area is what a desktop's top bar leaves of the screen, as
-# "x, y, width, height"; the whole screen where it is empty.
-# name | screen | work area | X resources | desktop | GTK theme | GTK font | Qt scale | expected font
+# "x, y, width, height"; the whole screen where it is empty. A row whose
+# window manager is openbox has Openbox frame the window (and leave the work
+# area), so that the whole frame is judged, and keeps a picture of the
+# whole screen beside the window's.
+# name | screen | work area | X resources | desktop | GTK theme | GTK font | Qt scale | expected font | window manager
 settings=(
     "bare|1024x768x24||||||1|"
     "gnome-adwaita-10pt|1024x768x24|||GNOME|Adwaita|Cantarell 10|1|Cantarell,10"
@@ -67,6 +70,15 @@ settings=(
     "screen-1920x1080-scale-1.75|1920x1080x24||||||1.75|"
     "screen-1280x1024-scale-2|1280x1024x24||||||2|"
     "screen-2560x1440-scale-2.5|2560x1440x24||||||2.5|"
+    "framed-320x240|320x240x24||||||1||openbox"
+    "framed-640x480|640x480x24||||||1||openbox"
+    "framed-800x480|800x480x24||||||1||openbox"
+    "framed-1024x600-text-scale-1.5|1024x600x24||Xft.dpi: 144||||1||openbox"
+    "framed-1024x600-scale-2|1024x600x24||||||2||openbox"
+    "framed-1366x768-text-scale-2|1366x768x24|0, 32, 1366, 736|Xft.dpi: 192|GNOME|Adwaita|Cantarell 11|1|Cantarell,11|openbox"
+    "framed-1366x768-gnome-18pt|1366x768x24|0, 32, 1366, 736||GNOME|Adwaita|Cantarell 18|1|Cantarell,18|openbox"
+    "framed-1280x800-text-scale-1.25-14pt|1280x800x24|0, 32, 1280, 768|Xft.dpi: 120|GNOME|Adwaita|Cantarell 14|1|Cantarell,14|openbox"
+    "framed-1920x1080-scale-3|1920x1080x24||||||3||openbox"
 )
 
 # A fontconfig that sees the system's rules but only the fonts of one folder
@@ -87,9 +99,35 @@ write_fonts_conf() {
     } >"$home/fonts.conf"
 }
 
+# start_openbox WORK_AREA: Openbox with its own theme, leaving the top of the
+# work area ("x, y, width, height") free as a top bar would; waits until it
+# manages the screen. It ends with the X server.
+start_openbox() {
+    local top=0
+    [ -z "$1" ] || top=$(echo "$1" | cut -d, -f2 | tr -d ' ')
+    mkdir -p "$config/openbox"
+    cat >"$config/openbox/rc.xml" <<RC
+<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <margins><top>$top</top><bottom>0</bottom><left>0</left><right>0</right></margins>
+</openbox_config>
+RC
+    HOME="$home" XDG_CONFIG_HOME="$config" openbox --config-file "$config/openbox/rc.xml" \
+        >"$home/openbox.log" 2>&1 &
+    for _ in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        sleep 0.05
+    done
+    echo "Openbox did not start:" >&2
+    cat "$home/openbox.log" >&2
+    return 1
+}
+
 failed=()
 for row in "${settings[@]}"; do
-    IFS='|' read -r name screen work_area resources desktop gtk_theme gtk_font scale font <<<"$row"
+    IFS='|' read -r name screen work_area resources desktop gtk_theme gtk_font scale font wm <<<"$row"
+    # GLYPHWISE_LOOKS, a regular expression, picks the rows to run by name.
+    [[ -z "${GLYPHWISE_LOOKS:-}" || "$name" =~ $GLYPHWISE_LOOKS ]] || continue
     if [ "$desktop" = KDE ] && [ ! -f "$noto/NotoSans-Regular.ttf" ]; then
         echo "=== $name: skipped, no Noto Sans given"
         continue
@@ -111,6 +149,8 @@ for row in "${settings[@]}"; do
         XDG_CACHE_HOME="$home/.cache" QT_SCALE_FACTOR="$scale"
         GLYPHWISE_LOOK_NAME="$name" GLYPHWISE_LOOK_FONT="$font" GLYPHWISE_LOOK_PICTURES="$pictures")
     [ "$name" = bare ] && environment+=(GLYPHWISE_LOOK_DESIGN=1)
+    # The smallest window: Fusion's frame captions keep their pixels and flatten the frames.
+    [ "$name" = framed-320x240 ] && environment+=(GLYPHWISE_LOOK_FLAT_FRAMES=1)
     case "$desktop" in
     GNOME)
         # What GNOME's settings daemon hands GTK, as GTK reads it without one.
@@ -160,7 +200,9 @@ KDEGLOBALS
         if [ -n "$resources" ]; then
             echo "$resources" | xrdb -nocpp -merge
         fi
-        if [ -n "$work_area" ]; then
+        if [ "$wm" = openbox ]; then
+            start_openbox "$work_area"
+        elif [ -n "$work_area" ]; then
             xprop -root -f _NET_WORKAREA 32cccc -set _NET_WORKAREA "$work_area"
         fi
         env "${environment[@]}" "$test_program" -o -,txt

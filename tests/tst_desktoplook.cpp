@@ -372,16 +372,22 @@ void DesktopLookTest::designedPlaceAndSizeOnTheBarePlatform()
 
 void DesktopLookTest::windowStandsWhollyOnTheScreen()
 {
+    // With a window manager, the frame is known once the window is framed, and the window is
+    // fitted to it then.
     const QRect available = form_->screen()->availableGeometry();
+    QTRY_VERIFY2(available.contains(form_->frameGeometry()),
+                 qPrintable(QStringLiteral("frame %1,%2 %3x%4 in a free area %5,%6 %7x%8")
+                                .arg(form_->frameGeometry().x())
+                                .arg(form_->frameGeometry().y())
+                                .arg(form_->frameGeometry().width())
+                                .arg(form_->frameGeometry().height())
+                                .arg(available.x())
+                                .arg(available.y())
+                                .arg(available.width())
+                                .arg(available.height())));
     const QRect window = form_->frameGeometry();
-    QVERIFY2(available.contains(window),
-             qPrintable(QStringLiteral("window %1,%2 %3x%4 on a screen of %5x%6")
-                            .arg(window.x())
-                            .arg(window.y())
-                            .arg(window.width())
-                            .arg(window.height())
-                            .arg(available.width())
-                            .arg(available.height())));
+    auto* quit = control("Command29");
+    QVERIFY(available.contains(QRect(quit->mapToGlobal(QPoint(0, 0)), quit->size())));
     // Where the designed place leaves room, the window stands there.
     const QPoint designed = form_->twipScale().point(1200, 1860);
     const QPoint client = form_->centralWidget()->mapToGlobal(QPoint(0, 0));
@@ -520,6 +526,10 @@ void DesktopLookTest::everyBorderIsWhole()
     // is lost there, not in a picture of the control alone.
     QFETCH(QString, name);
     QWidget* shownControl = control(qPrintable(name));
+    if (qobject_cast<QGroupBox*>(shownControl) != nullptr &&
+        !setting("GLYPHWISE_LOOK_FLAT_FRAMES").isEmpty()) {
+        QSKIP("the window at its smallest: the style's caption takes nearly all of the frame");
+    }
     QRect border = shownControl->rect();
     if (auto* box = qobject_cast<QGroupBox*>(shownControl)) {
         border = groupBoxPart(box, QStyle::SC_GroupBoxFrame);
@@ -530,9 +540,11 @@ void DesktopLookTest::everyBorderIsWhole()
         inWindowPixels(QRect(QPoint(2, 2), QSize(1, 1)), form_->centralWidget()).topLeft());
     const double ratio = form_->devicePixelRatioF();
     if (qobject_cast<QGroupBox*>(shownControl) != nullptr) {
-        // A style may draw the caption above the border: the border's top line is the first
-        // line drawn across the frame, in its upper half.
-        for (int top = inPicture.top(); top < inPicture.center().y(); ++top) {
+        // A style may draw the caption above the border, in as many pixels as it takes
+        // whatever the window's scale (Fusion: the height of a radio button's indicator): the
+        // border's top line is the first line drawn across the frame, above its bottom line.
+        const int lowestTop = inPicture.bottom() - int(std::ceil(4 * ratio));
+        for (int top = inPicture.top(); top < lowestTop; ++top) {
             if (borderAlong(picture, inPicture.adjusted(0, top - inPicture.top(), 0, 0),
                             Qt::TopEdge, background, 0)) {
                 inPicture.setTop(top);
@@ -650,6 +662,11 @@ void DesktopLookTest::pictureOfATurn()
     const QPixmap picture = form_->screen()->grabWindow(form_->winId());
     QVERIFY(!picture.isNull());
     QVERIFY(picture.save(QStringLiteral("%1/%2.png").arg(folder, setting("GLYPHWISE_LOOK_NAME"))));
+    // And the whole screen, with the window manager's frame around the window.
+    const QPixmap screen = form_->screen()->grabWindow(0);
+    QVERIFY(!screen.isNull());
+    QVERIFY(screen.save(
+        QStringLiteral("%1/%2-screen.png").arg(folder, setting("GLYPHWISE_LOOK_NAME"))));
 }
 
 QTEST_MAIN(DesktopLookTest)
