@@ -12,20 +12,19 @@
 #include "TwipScale.h"
 #include "Verdict.h"
 #include "WindowFit.h"
+#include "WindowScreen.h"
 
 #include <QFontInfo>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
-#include <QStyle>
-#include <QWindow>
 
 #include <algorithm>
+#include <optional>
 
 namespace glyphwise {
 
@@ -120,6 +119,7 @@ Form1::Form1(const Services& services, QWidget* parent)
     , desktopFont_(font())
     , scale_(TwipScale::forFont(desktopFont_))
     , announcer_(new Announcer(this))
+    , screen_(new WindowScreen(this))
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Glyphwise!"));
@@ -132,6 +132,7 @@ Form1::Form1(const Services& services, QWidget* parent)
 
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     fitToScreen();
+    connect(screen_, &WindowScreen::changed, this, &Form1::fitToScreen);
 }
 
 void Form1::buildMenu()
@@ -146,11 +147,6 @@ void Form1::buildMenu()
 
 bool Form1::eventFilter(QObject* watched, QEvent* event)
 {
-    // The window manager's frame is known by the time the window is first exposed.
-    if (watched == windowHandle() && event->type() == QEvent::Expose && isVisible() &&
-        frame() != fittedFrame_) {
-        QMetaObject::invokeMethod(this, &Form1::fitToScreen, Qt::QueuedConnection);
-    }
     // A menu closes before its item's action runs, and the focus goes back
     // to the window's button; a screen reader that comes late to the key
     // (Orca 48) reads the box already open, then the window and its button,
@@ -255,10 +251,10 @@ void Form1::fitToScreen()
         TwipScale::forFont(desktopFont_).onScreen(devicePixelRatioF(), QPoint(0, menuBar)),
         pointsOf(desktopFont_),
         menuBar,
-        frame(),
+        screen_->frame(),
         openingTwips,
-        movedByUser() ? std::optional(geometry().topLeft()) : std::nullopt};
-    const QScreen* screen = currentScreen();
+        screen_->movedByUser() ? std::optional(geometry().topLeft()) : std::nullopt};
+    const QScreen* screen = screen_->screen(scale_.point(openingTwips.x(), openingTwips.y()));
     const WindowFit::Screen room{screen != nullptr ? screen->availableGeometry() : QRect(),
                                  devicePixelRatioF()};
     const WindowFit::Fitted fitted =
@@ -267,14 +263,8 @@ void Form1::fitToScreen()
             return CaptionRoom::captionsFit(centralWidget(), scale_);
         });
     layOut(fitted.scale, fitted.captionPoints, fitted.labelZoom);
-    fittedFrame_ = window.frame;
     setGeometry(fitted.geometry);
-    placedAt_ = geometry().topLeft();
-}
-
-bool Form1::movedByUser() const
-{
-    return isVisible() && placedAt_ && geometry().topLeft() != *placedAt_;
+    screen_->fitted(window.frame, geometry().topLeft());
 }
 
 void Form1::layOut(const TwipScale& scale, double captionPoints, double labelZoom)
@@ -303,62 +293,11 @@ void Form1::layOut(const TwipScale& scale, double captionPoints, double labelZoo
     image1_->setGeometry(portraitGeometry());
 }
 
-QScreen* Form1::currentScreen() const
-{
-    if (isVisible()) {
-        return screen();
-    }
-    QScreen* opening = QGuiApplication::screenAt(scale_.point(openingTwips.x(), openingTwips.y()));
-    return opening != nullptr ? opening : QGuiApplication::primaryScreen();
-}
-
-QMargins Form1::frame() const
-{
-    const QMargins known = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
-    if (!known.isNull()) {
-        return known;
-    }
-    // The window manager's frame is known only once it has framed the window; until then, a
-    // frame as the style would draw one, so that the window rarely moves when it is known.
-    const int border = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, this);
-    const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
-    return {border, titleBar + border, border, border};
-}
-
 void Form1::setVisible(bool visible)
 {
     QMainWindow::setVisible(visible);
-    if (!visible) {
-        return;
-    }
-    followScreen();
-    // Some platforms know the frame as soon as the window is shown, before its first frame is
-    // drawn (a browser's page draws it); on others it is known once the window is exposed.
-    if (frame() != fittedFrame_) {
-        fitToScreen();
-    }
-}
-
-void Form1::followScreen()
-{
-    QWindow* window = windowHandle();
-    if (window == nullptr || windowWatch_) {
-        return;
-    }
-    window->installEventFilter(this);
-    windowWatch_ = connect(window, &QWindow::screenChanged, this, &Form1::screenChanged);
-    screenChanged(window->screen());
-}
-
-void Form1::screenChanged(QScreen* screen)
-{
-    disconnect(screenWatch_);
-    if (screen != nullptr) {
-        screenWatch_ =
-            connect(screen, &QScreen::availableGeometryChanged, this, &Form1::fitToScreen);
-    }
-    if (isVisible()) {
-        fitToScreen();
+    if (visible) {
+        screen_->windowShown();
     }
 }
 

@@ -4,12 +4,11 @@
 #include "Services.h"
 #include "TwipScale.h"
 #include "WindowFit.h"
+#include "WindowScreen.h"
 
 #include <QMainWindow>
 #include <QMargins>
-#include <QMetaObject>
 
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -17,7 +16,6 @@ class QGroupBox;
 class QLabel;
 class QMenu;
 class QPushButton;
-class QScreen;
 
 namespace glyphwise {
 
@@ -63,11 +61,6 @@ private:
 
     void fitToScreen();
     void layOut(const TwipScale& scale, double captionPoints, double labelZoom);
-    [[nodiscard]] QScreen* currentScreen() const;
-    [[nodiscard]] QMargins frame() const;
-    [[nodiscard]] bool movedByUser() const;
-    void followScreen();
-    void screenChanged(QScreen* screen);
 
     void command1Click();
     void letterButtonClick(char letter);
@@ -80,12 +73,8 @@ private:
     const WindowFit fit_;
     const QFont desktopFont_;
     TwipScale scale_;
-    QMargins fittedFrame_;
-    // Where the window was put; a window the user has moved from there stays where it is.
-    std::optional<QPoint> placedAt_;
-    QMetaObject::Connection windowWatch_;
-    QMetaObject::Connection screenWatch_;
     Announcer* announcer_;
+    WindowScreen* screen_;
     QLabel* label1_ = nullptr;
     QLabel* label2_ = nullptr;
     QLabel* label3_ = nullptr;

@@ -1,0 +1,87 @@
+#include "WindowScreen.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStyle>
+#include <QWidget>
+#include <QWindow>
+
+namespace glyphwise {
+
+WindowScreen::WindowScreen(QWidget* window)
+    : QObject(window)
+    , window_(window)
+{}
+
+QScreen* WindowScreen::screen(QPoint opening) const
+{
+    if (window_->isVisible()) {
+        return window_->screen();
+    }
+    QScreen* found = QGuiApplication::screenAt(opening);
+    return found != nullptr ? found : QGuiApplication::primaryScreen();
+}
+
+QMargins WindowScreen::frame() const
+{
+    const QWindow* handle = window_->windowHandle();
+    const QMargins known = handle != nullptr ? handle->frameMargins() : QMargins();
+    if (!known.isNull()) {
+        return known;
+    }
+    // Known only once the window manager has framed the window; until then, a frame as the
+    // style would draw one, so that the window rarely moves when the real one is known.
+    const QStyle* style = window_->style();
+    const int border = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, window_);
+    const int titleBar = style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window_);
+    return {border, titleBar + border, border, border};
+}
+
+void WindowScreen::fitted(const QMargins& frame, QPoint placedAt)
+{
+    fittedFrame_ = frame;
+    placedAt_ = placedAt;
+}
+
+bool WindowScreen::movedByUser() const
+{
+    return window_->isVisible() && placedAt_ && window_->geometry().topLeft() != *placedAt_;
+}
+
+void WindowScreen::windowShown()
+{
+    QWindow* handle = window_->windowHandle();
+    if (handle != nullptr && !windowWatch_) {
+        handle->installEventFilter(this);
+        windowWatch_ = connect(handle, &QWindow::screenChanged, this, &WindowScreen::screenChanged);
+        screenChanged(handle->screen());
+    }
+    if (frame() != fittedFrame_) {
+        emit changed();
+    }
+}
+
+bool WindowScreen::eventFilter(QObject* watched, QEvent* event)
+{
+    // On X11 the frame is known by the time the window is first exposed; the window is fitted
+    // to it once the exposure has been handled.
+    if (event->type() == QEvent::Expose && window_->isVisible() && frame() != fittedFrame_) {
+        QMetaObject::invokeMethod(this, &WindowScreen::changed, Qt::QueuedConnection);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void WindowScreen::screenChanged(QScreen* screen)
+{
+    disconnect(screenWatch_);
+    if (screen != nullptr) {
+        screenWatch_ =
+            connect(screen, &QScreen::availableGeometryChanged, this, &WindowScreen::changed);
+    }
+    if (window_->isVisible()) {
+        emit changed();
+    }
+}
+
+} // namespace glyphwise

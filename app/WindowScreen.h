@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QMargins>
+#include <QMetaObject>
+#include <QObject>
+#include <QPoint>
+
+#include <optional>
+
+class QScreen;
+class QWidget;
+
+namespace glyphwise {
+
+// Where a top-level window stands: the screen under it, with its free area and pixel ratio, and
+// the window manager's frame around it, as far as they are known. Says when any of them changes,
+// so that the window can be fitted to them again: a move to another screen, a panel that comes
+// or goes, a page resized or turned, a frame that becomes known once the window is framed.
+class WindowScreen final : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit WindowScreen(QWidget* window);
+
+    // The screen the window stands on; before it is shown, the one it opens on at that point.
+    [[nodiscard]] QScreen* screen(QPoint opening) const;
+    // The frame the window manager draws, or the one the style would draw before it is known.
+    [[nodiscard]] QMargins frame() const;
+
+    // The window was fitted for this frame and put at this place.
+    void fitted(const QMargins& frame, QPoint placedAt);
+    [[nodiscard]] bool movedByUser() const;
+
+    // To be called once the window is shown: some platforms know the frame then, before the
+    // window's first frame is drawn (a browser's page draws it).
+    void windowShown();
+
+signals:
+    void changed();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void screenChanged(QScreen* screen);
+
+    QWidget* window_;
+    QMargins fittedFrame_;
+    std::optional<QPoint> placedAt_;
+    QMetaObject::Connection windowWatch_;
+    QMetaObject::Connection screenWatch_;
+};
+
+} // namespace glyphwise
