@@ -253,7 +253,7 @@ void Form1::fitToScreen()
         menuBar,
         screen_->frame(),
         openingTwips,
-        screen_->movedByUser() ? std::optional(geometry().topLeft()) : std::nullopt};
+        isVisible() ? std::optional(geometry().topLeft()) : std::nullopt};
     const QScreen* screen = screen_->screen(scale_.point(openingTwips.x(), openingTwips.y()));
     const WindowFit::Screen room{screen != nullptr ? screen->availableGeometry() : QRect(),
                                  devicePixelRatioF()};
@@ -264,7 +264,7 @@ void Form1::fitToScreen()
         });
     layOut(fitted.scale, fitted.captionPoints, fitted.labelZoom);
     setGeometry(fitted.geometry);
-    screen_->fitted(window.frame, geometry().topLeft());
+    screen_->fitted(window.frame);
 }
 
 void Form1::layOut(const TwipScale& scale, double captionPoints, double labelZoom)

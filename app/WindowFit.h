@@ -55,7 +55,8 @@ public:
         int menuBarHeight;    // above the client area, inside the frame
         QMargins frame;       // the window manager's, or a guess before it is known
         QPoint openingTwips;  // where the client area's corner opens on the screen
-        // Where the window stands inside its frame once shown: it stays there where it fits.
+        // Where the window stands inside its frame once shown: it stays there where it fits, so
+        // that it does not jump when its frame becomes known, nor when the user has moved it.
         std::optional<QPoint> shownAt;
     };
 

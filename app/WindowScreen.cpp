@@ -38,15 +38,9 @@ QMargins WindowScreen::frame() const
     return {border, titleBar + border, border, border};
 }
 
-void WindowScreen::fitted(const QMargins& frame, QPoint placedAt)
+void WindowScreen::fitted(const QMargins& frame)
 {
     fittedFrame_ = frame;
-    placedAt_ = placedAt;
-}
-
-bool WindowScreen::movedByUser() const
-{
-    return window_->isVisible() && placedAt_ && window_->geometry().topLeft() != *placedAt_;
 }
 
 void WindowScreen::windowShown()
@@ -64,10 +58,16 @@ void WindowScreen::windowShown()
 
 bool WindowScreen::eventFilter(QObject* watched, QEvent* event)
 {
-    // On X11 the frame is known by the time the window is first exposed; the window is fitted
-    // to it once the exposure has been handled.
+    // On X11 the frame is known by the time the window is first exposed. The guess before it
+    // errs on the large side: a window that stands whole on the free area in its real frame keeps
+    // its size and place rather than jump; one that does not is fitted again.
     if (event->type() == QEvent::Expose && window_->isVisible() && frame() != fittedFrame_) {
-        QMetaObject::invokeMethod(this, &WindowScreen::changed, Qt::QueuedConnection);
+        fittedFrame_ = frame();
+        const QScreen* screen = window_->screen();
+        if (screen != nullptr &&
+            !screen->availableGeometry().contains(window_->geometry().marginsAdded(fittedFrame_))) {
+            QMetaObject::invokeMethod(this, &WindowScreen::changed, Qt::QueuedConnection);
+        }
     }
     return QObject::eventFilter(watched, event);
 }

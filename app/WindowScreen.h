@@ -5,8 +5,6 @@
 #include <QObject>
 #include <QPoint>
 
-#include <optional>
-
 class QScreen;
 class QWidget;
 
@@ -28,9 +26,8 @@ public:
     // The frame the window manager draws, or the one the style would draw before it is known.
     [[nodiscard]] QMargins frame() const;
 
-    // The window was fitted for this frame and put at this place.
-    void fitted(const QMargins& frame, QPoint placedAt);
-    [[nodiscard]] bool movedByUser() const;
+    // The window was fitted for this frame.
+    void fitted(const QMargins& frame);
 
     // To be called once the window is shown: some platforms know the frame then, before the
     // window's first frame is drawn (a browser's page draws it).
@@ -47,7 +44,6 @@ private:
 
     QWidget* window_;
     QMargins fittedFrame_;
-    std::optional<QPoint> placedAt_;
     QMetaObject::Connection windowWatch_;
     QMetaObject::Connection screenWatch_;
 };

@@ -282,6 +282,7 @@ private slots:
     void windowTakesTheDesktopFont();
     void designedPlaceAndSizeOnTheBarePlatform();
     void windowStandsWhollyOnTheScreen();
+    void windowKeepsItsPlaceOnceFramed();
     void buttonCaptionsFit();
     void frameCaptionsFit_data();
     void frameCaptionsFit();
@@ -309,6 +310,7 @@ private:
 
     FakeServices fakes_;
     std::unique_ptr<Form1> form_;
+    QRect exposedAt_;
 };
 
 void DesktopLookTest::initTestCase()
@@ -317,6 +319,7 @@ void DesktopLookTest::initTestCase()
     form_ = std::make_unique<Form1>(fakes_.services());
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    exposedAt_ = form_->geometry();
     qInfo("%s: style %s, font %s %g pt, screen %dx%d, free %d,%d %dx%d, at ratio %g; window %d,%d "
           "%dx%d, %g twips to a pixel, captions at %g pt",
           qPrintable(setting("GLYPHWISE_LOOK_NAME")), qPrintable(QApplication::style()->name()),
@@ -395,6 +398,14 @@ void DesktopLookTest::windowStandsWhollyOnTheScreen()
     if (available.contains(atDesign)) {
         QCOMPARE(client, designed);
     }
+}
+
+void DesktopLookTest::windowKeepsItsPlaceOnceFramed()
+{
+    // The window manager's frame, known once the window is framed, was counted before it was
+    // shown: the window does not jump when it becomes known.
+    QTest::qWait(300);
+    QCOMPARE(form_->geometry(), exposedAt_);
 }
 
 void DesktopLookTest::buttonCaptionsFit()
