@@ -1,6 +1,7 @@
 #include "WindowFit.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace glyphwise {
 
@@ -20,6 +21,11 @@ constexpr double fittingStep = 1.005;
 constexpr double pointStep = 0.5;
 constexpr double smallestCaptionPoints = 4.0;
 
+bool isWholeRatio(double devicePixelRatio)
+{
+    return std::abs(devicePixelRatio - std::round(devicePixelRatio)) < 1e-6;
+}
+
 // The start of a span of the given length, as near to wanted as lets it end
 // within [first, first + room); first itself where it cannot.
 int nearestStart(int wanted, int length, int first, int room)
@@ -38,11 +44,14 @@ WindowFit::Fitted WindowFit::fit(const Window& window, const Screen& screen,
                                  const CaptionsFit& captionsFit) const
 {
     const TwipScale natural = grownForCaptions(window, captionsFit);
-    const QSize room(screen.available.width() - window.frame.left() - window.frame.right(),
-                     screen.available.height() - window.frame.top() - window.frame.bottom() -
+    // At a fractional ratio the free area's last logical pixel may end past its last device pixel.
+    const int partPixel = isWholeRatio(screen.devicePixelRatio) ? 0 : 1;
+    const QRect area = screen.available.adjusted(0, 0, -partPixel, -partPixel);
+    const QSize room(area.width() - window.frame.left() - window.frame.right(),
+                     area.height() - window.frame.top() - window.frame.bottom() -
                          window.menuBarHeight);
     TwipScale scale = natural;
-    if (!screen.available.isEmpty() && room.isValid() && !room.isEmpty()) {
+    if (!area.isEmpty() && room.isValid() && !room.isEmpty()) {
         if (room_ == Room::Page || !fits(natural, room)) {
             scale = largestThatFits(natural, room, smallestTwipsPerPixel);
         }
@@ -58,7 +67,7 @@ WindowFit::Fitted WindowFit::fit(const Window& window, const Screen& screen,
     while (!captionsFit(scale, points) && points - pointStep >= fewestPoints) {
         points -= pointStep;
     }
-    return {scale, points, zoom, placed(window, screen, scale)};
+    return {scale, points, zoom, placed(window, area, scale)};
 }
 
 TwipScale WindowFit::grownForCaptions(const Window& window, const CaptionsFit& captionsFit) const
@@ -90,7 +99,7 @@ TwipScale WindowFit::largestThatFits(const TwipScale& from, QSize room, double s
     return from.withTwipsPerPixel(std::min(twipsPerPixel, smallest));
 }
 
-QRect WindowFit::placed(const Window& window, const Screen& screen, const TwipScale& scale) const
+QRect WindowFit::placed(const Window& window, const QRect& area, const TwipScale& scale) const
 {
     const QSize client = scale.size(clientTwips_.width(), clientTwips_.height());
     const QPoint opening = scale.point(window.openingTwips.x(), window.openingTwips.y()) -
@@ -98,10 +107,9 @@ QRect WindowFit::placed(const Window& window, const Screen& screen, const TwipSc
     const QRect designed(window.shownAt.value_or(opening),
                          QSize(client.width(), client.height() + window.menuBarHeight));
     if (room_ == Room::Page) {
-        return centred(designed, window.frame, screen.available);
+        return centred(designed, window.frame, area);
     }
-    return within(designed.marginsAdded(window.frame), screen.available)
-        .marginsRemoved(window.frame);
+    return within(designed.marginsAdded(window.frame), area).marginsRemoved(window.frame);
 }
 
 QRect WindowFit::within(const QRect& designed, const QRect& available)

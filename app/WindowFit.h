@@ -90,7 +90,7 @@ private:
     [[nodiscard]] bool fits(const TwipScale& scale, QSize room) const;
     [[nodiscard]] TwipScale largestThatFits(const TwipScale& from, QSize room,
                                             double smallest) const;
-    [[nodiscard]] QRect placed(const Window& window, const Screen& screen,
+    [[nodiscard]] QRect placed(const Window& window, const QRect& area,
                                const TwipScale& scale) const;
 
     QSize clientTwips_;

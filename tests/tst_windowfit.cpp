@@ -18,6 +18,7 @@ private slots:
     void fitsTheScreen_data();
     void fitsTheScreen();
     void captionsShrinkOnlyAsFarAsTheyNeed();
+    void fractionalScreenEndsOnItsLastDevicePixel();
     void shownWindowStaysWhereItIs();
     void placement_data();
     void placement();
@@ -178,6 +179,21 @@ void WindowFitTest::captionsShrinkOnlyAsFarAsTheyNeed()
              qPrintable(describe(fitted)));
     // The labels' own fonts shrink with the window.
     QCOMPARE(fitted.labelZoom, 15.0 / fitted.scale.twipsPerPixel());
+}
+
+void WindowFitTest::fractionalScreenEndsOnItsLastDevicePixel()
+{
+    // 1024 x 768 at 1.75 (Windows' 168 dots to the inch) is 585 x 439 logical pixels, the last
+    // of them a quarter past the screen's last device pixel; a window that fits the logical
+    // area to its last pixel would end below the screen.
+    const WindowFit fit(clientTwips, WindowFit::Room::Desktop);
+    const QMargins frame(1, 23, 1, 4);
+    const WindowFit::Window window = windowFor(13.95, 9.0, frame);
+    const WindowFit::Fitted fitted =
+        fit.fit(window, {QRect(0, 0, 585, 439), 1.75}, captionsWithin(135.0));
+    const QRect framed = fitted.geometry.marginsAdded(frame);
+    QVERIFY2((framed.bottom() + 1) * 1.75 <= 768 && (framed.right() + 1) * 1.75 <= 1024,
+             qPrintable(describe(fitted)));
 }
 
 void WindowFitTest::shownWindowStaysWhereItIs()
