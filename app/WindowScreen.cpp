@@ -27,14 +27,15 @@ QMargins WindowScreen::frame() const
 {
     const QWindow* handle = window_->windowHandle();
     const QMargins known = handle != nullptr ? handle->frameMargins() : QMargins();
-    if (!known.isNull()) {
-        return known;
-    }
-    // Known only once the window manager has framed the window; until then, a frame as the
-    // style would draw one, so that the window rarely moves when the real one is known.
-    const QStyle* style = window_->style();
-    const int border = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, window_);
-    const int titleBar = style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window_);
+    // Known only once the window manager has framed the window; until then, a guess.
+    return known.isNull() ? guessedFrame(window_) : known;
+}
+
+QMargins WindowScreen::guessedFrame(const QWidget* window)
+{
+    const QStyle* style = window->style();
+    const int border = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, window);
+    const int titleBar = style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
     return {border, titleBar + border, border, border};
 }
 

@@ -25,6 +25,9 @@ public:
     [[nodiscard]] QScreen* screen(QPoint opening) const;
     // The frame the window manager draws, or the one the style would draw before it is known.
     [[nodiscard]] QMargins frame() const;
+    // The frame the style would draw around the window: a guess on the large side of common
+    // window managers' frames.
+    [[nodiscard]] static QMargins guessedFrame(const QWidget* window);
 
     // The window was fitted for this frame.
     void fitted(const QMargins& frame);

@@ -14,6 +14,7 @@
 #include "SystemColours.h"
 #include "TwipScale.h"
 #include "WindowDriver.h"
+#include "WindowScreen.h"
 
 #include <QApplication>
 #include <QDir>
@@ -391,11 +392,15 @@ void DesktopLookTest::windowStandsWhollyOnTheScreen()
     const QRect window = form_->frameGeometry();
     auto* quit = control("Command29");
     QVERIFY(available.contains(QRect(quit->mapToGlobal(QPoint(0, 0)), quit->size())));
-    // Where the designed place leaves room, the window stands there.
+    // Where the designed place leaves room, the window stands there; room, that is, for the
+    // frame it was placed with before the window manager's was known.
     const QPoint designed = form_->twipScale().point(1200, 1860);
     const QPoint client = form_->centralWidget()->mapToGlobal(QPoint(0, 0));
     const QRect atDesign(designed - (client - window.topLeft()), window.size());
-    if (available.contains(atDesign)) {
+    const QRect guessedAtDesign =
+        QRect(designed - form_->centralWidget()->pos(), form_->geometry().size())
+            .marginsAdded(WindowScreen::guessedFrame(form_.get()));
+    if (available.contains(atDesign) && available.contains(guessedAtDesign)) {
         QCOMPARE(client, designed);
     }
 }
