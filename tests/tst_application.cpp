@@ -135,6 +135,11 @@ void ApplicationTest::onlyTheAccessibilityBridgesChatterIsLeftOut_data()
         << QStringLiteral("QSpiApplication::keyEventError \"org.freedesktop.DBus.Error.NoReply\" "
                           "\"Did not receive a reply.\"")
         << false;
+    QTest::newRow("reply for a key no longer held, Qt 6.4")
+        << QByteArray("default")
+        << QStringLiteral(
+               "QSpiApplication::notifyKeyboardListenerCallback with no queued key called")
+        << false;
     QTest::newRow("other accessibility category")
         << QByteArray("qt.accessibility.core") << QStringLiteral("Cannot create accessible child")
         << true;
