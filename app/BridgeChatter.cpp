@@ -20,14 +20,19 @@ QtMessageHandler& passedOnTo()
 // Qt's AT-SPI bridge logs its side of the talk with a screen reader: the
 // requests it cannot answer (Orca asking after objects of a closed box, a new
 // registry's calls, "qt.accessibility.atspi: ...") and the screen reader's
-// replies to keys that came late ("QSpiApplication::keyEventError ...", which
-// Qt 6.4 writes without a category). Orca gets hundreds of them out of a turn;
-// none is about the program, and a desktop program's standard error is its
-// user's terminal or journal.
+// replies to keys that came late, which Qt 6.4 writes without a category: a
+// reply that did not come in time ("QSpiApplication::keyEventError ..."; the
+// bridge then sends on every key it holds), and one that comes after that,
+// for a key no longer held ("QSpiApplication::notifyKeyboardListenerCallback
+// with no queued key called"). Orca gets hundreds of them out of a turn; none
+// is about the program, and a desktop program's standard error is its user's
+// terminal or journal.
 bool isBridgeChatter(const QMessageLogContext& context, const QString& text)
 {
     return QByteArray(context.category) == "qt.accessibility.atspi" ||
-           text.startsWith(QLatin1String("QSpiApplication::keyEventError"));
+           text.startsWith(QLatin1String("QSpiApplication::keyEventError")) ||
+           text == QLatin1String(
+                       "QSpiApplication::notifyKeyboardListenerCallback with no queued key called");
 }
 
 void passOnAllButBridgeChatter(QtMsgType type, const QMessageLogContext& context,

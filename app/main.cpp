@@ -1,5 +1,6 @@
 #include "ApplicationInfo.h"
 #include "BridgeChatter.h"
+#include "BridgeKeyCopies.h"
 #include "DisplayConnection.h"
 #include "DisplayFont.h"
 #include "Form1.h"
@@ -13,6 +14,7 @@ int main(int argc, char* argv[])
     glyphwise::DisplayConnection connecting;
     QApplication app(argc, argv);
     connecting.made();
+    glyphwise::countAltOncePerTap(app);
     glyphwise::describeApplication();
     glyphwise::DisplayFont::registerStandIn();
 

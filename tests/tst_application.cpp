@@ -1,10 +1,19 @@
 #include "ApplicationInfo.h"
 #include "BridgeChatter.h"
+#include "BridgeKeyCopies.h"
 #include "Fakes.h"
 #include "Form1.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
 #include <QTest>
+
+#include <memory>
+#include <utility>
+#include <vector>
 
 using namespace glyphwise;
 
@@ -22,6 +31,44 @@ void keepMessage(QtMsgType /*type*/, const QMessageLogContext& context, const QS
     passedMessages().append(QStringLiteral("%1: %2").arg(QLatin1String(context.category), text));
 }
 
+// Qt's accessibility bridge while a screen reader listens: each key from the
+// window system is held until the screen reader answers, then a copy of it is
+// sent to where the key was going.
+class HeldKeys final : public QObject
+{
+public:
+    HeldKeys() { QCoreApplication::instance()->installEventFilter(this); }
+
+    void answer()
+    {
+        for (auto& [target, copy] : held_) {
+            if (target) {
+                QCoreApplication::postEvent(target, copy.release());
+            }
+        }
+        held_.clear();
+        QCoreApplication::sendPostedEvents();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!event->spontaneous() ||
+            (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)) {
+            return false;
+        }
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        held_.emplace_back(
+            watched, std::make_unique<QKeyEvent>(key->type(), key->key(), key->modifiers(),
+                                                 key->nativeScanCode(), key->nativeVirtualKey(),
+                                                 key->nativeModifiers(), key->text()));
+        return true;
+    }
+
+private:
+    std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QKeyEvent>>> held_;
+};
+
 } // namespace
 
 class ApplicationTest : public QObject
@@ -29,11 +76,18 @@ class ApplicationTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { describeApplication(); }
+    void initTestCase()
+    {
+        // As the program starts.
+        describeApplication();
+        countAltOncePerTap(*QCoreApplication::instance());
+    }
     void versionIsOneHundredths();
     void windowOffersBothIconSizes();
     void onlyTheAccessibilityBridgesChatterIsLeftOut_data();
     void onlyTheAccessibilityBridgesChatterIsLeftOut();
+    void altTapsTheMenuBarOnceWhateverTheScreenReadersPace_data();
+    void altTapsTheMenuBarOnceWhateverTheScreenReadersPace();
 };
 
 void ApplicationTest::versionIsOneHundredths()
@@ -81,6 +135,11 @@ void ApplicationTest::onlyTheAccessibilityBridgesChatterIsLeftOut_data()
         << QStringLiteral("QSpiApplication::keyEventError \"org.freedesktop.DBus.Error.NoReply\" "
                           "\"Did not receive a reply.\"")
         << false;
+    QTest::newRow("reply for a key no longer held, Qt 6.4")
+        << QByteArray("default")
+        << QStringLiteral(
+               "QSpiApplication::notifyKeyboardListenerCallback with no queued key called")
+        << false;
     QTest::newRow("other accessibility category")
         << QByteArray("qt.accessibility.core") << QStringLiteral("Cannot create accessible child")
         << true;
@@ -109,6 +168,48 @@ void ApplicationTest::onlyTheAccessibilityBridgesChatterIsLeftOut()
     const QString kept = QStringLiteral("%1: %2").arg(QLatin1String(category), text);
     const QStringList wanted = passed ? QStringList({kept, kept}) : QStringList();
     QCOMPARE(passedMessages(), wanted);
+}
+
+void ApplicationTest::altTapsTheMenuBarOnceWhateverTheScreenReadersPace_data()
+{
+    QTest::addColumn<bool>("answeredWhileHeld");
+    QTest::addColumn<int>("taps");
+
+    QTest::newRow("answered while Alt is down") << true << 1;
+    QTest::newRow("answered after Alt is let go") << false << 1;
+    QTest::newRow("twice, answered while Alt is down") << true << 2;
+    QTest::newRow("twice, answered after Alt is let go") << false << 2;
+}
+
+void ApplicationTest::altTapsTheMenuBarOnceWhateverTheScreenReadersPace()
+{
+    QFETCH(bool, answeredWhileHeld);
+    QFETCH(int, taps);
+
+    testing::FakeServices fakes;
+    Form1 form(fakes.services());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    auto* ask = form.findChild<QPushButton*>(QStringLiteral("Command28"));
+    ask->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), ask);
+
+    HeldKeys bridge;
+    for (int tap = 0; tap < taps; ++tap) {
+        QTest::keyPress(form.windowHandle(), Qt::Key_Alt);
+        if (answeredWhileHeld) {
+            bridge.answer();
+        }
+        QTest::keyRelease(form.windowHandle(), Qt::Key_Alt);
+        bridge.answer();
+    }
+
+    // An odd number of taps leaves the menu bar with its first menu chosen, an even one
+    // gives the keyboard back to the button.
+    const bool open = taps % 2 == 1;
+    QMenuBar* bar = form.menuBar();
+    QCOMPARE(QApplication::focusWidget(), open ? static_cast<QWidget*>(bar) : ask);
+    QCOMPARE(bar->activeAction(), open ? bar->actions().constFirst() : nullptr);
 }
 
 QTEST_MAIN(ApplicationTest)
