@@ -89,12 +89,11 @@ Filter lanczosFilter(int from, int to)
     return filter;
 }
 
-// Pixels resampled side by side, each with its own running sum, so that the processor adds them
-// at once rather than one after the other.
-constexpr int block = 8;
-
 // The sums over the taps of `count` neighbouring pixels' shares, share(tap, pixel), into sums.
-template <typename Share> void sumTaps(int taps, int count, float* sums, const Share& share)
+// Up to `block` pixels at a time each keep a running sum of their own, so that the processor
+// adds them at once rather than one after the other.
+template <int block, typename Share>
+void sumTaps(int taps, int count, float* sums, const Share& share)
 {
     if (count == block) {
         std::array<float, block> running{};
@@ -129,14 +128,20 @@ QImage lanczosResampled(const QImage& grey, int pixels)
         for (int k = 0; k < filter.taps; ++k) {
             rows[k] = grey.constScanLine(filter.first[y] + k);
         }
-        for (int x = 0; x < from; x += block) {
-            sumTaps(filter.taps, std::min(block, from - x), down.data() + x,
-                    [&](int k, int j) { return filter.weight(k, y) * float(rows[k][x + j]); });
+        // Down, a row's neighbouring pixels side by side in the processor's vectors.
+        constexpr int downBlock = 32;
+        for (int x = 0; x < from; x += downBlock) {
+            sumTaps<downBlock>(
+                filter.taps, std::min(downBlock, from - x), down.data() + x,
+                [&](int k, int j) { return filter.weight(k, y) * float(rows[k][x + j]); });
         }
-        for (int x = 0; x < pixels; x += block) {
-            sumTaps(filter.taps, std::min(block, pixels - x), across.data() + x, [&](int k, int j) {
-                return filter.weight(k, x + j) * down[filter.first[x + j] + k];
-            });
+        // Across, where each pixel's taps start at a place of their own.
+        constexpr int acrossBlock = 8;
+        for (int x = 0; x < pixels; x += acrossBlock) {
+            sumTaps<acrossBlock>(filter.taps, std::min(acrossBlock, pixels - x), across.data() + x,
+                                 [&](int k, int j) {
+                                     return filter.weight(k, x + j) * down[filter.first[x + j] + k];
+                                 });
         }
         auto* out = reinterpret_cast<QRgb*>(resampled.scanLine(y));
         for (int x = 0; x < pixels; ++x) {
