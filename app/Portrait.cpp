@@ -6,6 +6,10 @@
 #include <QtMath>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <vector>
 
 namespace glyphwise {
 
@@ -20,24 +24,166 @@ int screenSide(int side, qreal devicePixelRatio)
     return qRound(side * std::min(devicePixelRatio, qreal(largestScale)));
 }
 
-// A screen gets a drawing that fills its pixels, resampled to them where it is not of their size,
-// so that the painter shows it pixel for pixel. Decoded straight from its file rather than
-// through the pixmap cache, so that a drawing the window has left behind does not stay in memory.
+QString drawingFile(int scale)
+{
+    return scale == 1 ? QStringLiteral(":/assets/professor.gif")
+                      : QStringLiteral(":/assets/professor@%1x.gif").arg(scale);
+}
+
+// Lanczos' windowed sinc of three lobes.
+double lanczos(double x)
+{
+    constexpr double lobes = 3;
+    if (x == 0) {
+        return 1;
+    }
+    if (std::abs(x) >= lobes) {
+        return 0;
+    }
+    const double angle = std::numbers::pi * x;
+    return lobes * std::sin(angle) * std::sin(angle / lobes) / (angle * angle);
+}
+
+// What each pixel of a resampled line takes from the line it comes from: the same number of
+// taps for every pixel, from its first one on, with weights that together make one.
+struct Filter
+{
+    int taps = 0;
+    std::vector<int> first;
+    // Tap k of pixel i at k * pixels + i, so that one tap of every pixel can be added in one go.
+    std::vector<float> weights;
+
+    float weight(int tap, int pixel) const
+    {
+        return weights[std::size_t(tap) * first.size() + pixel];
+    }
+};
+
+// The filter for a line of `to` pixels resampled from one of `from`. Shrinking stretches it over
+// as many source pixels as one pixel covers, so that the detail finer than the new pixels is left
+// out rather than folded back as moiré.
+Filter lanczosFilter(int from, int to)
+{
+    const double step = double(from) / to;
+    const double stretch = std::max(step, 1.0);
+    Filter filter;
+    filter.taps = std::min(from, int(std::ceil(6 * stretch)) + 1);
+    filter.first.resize(to);
+    filter.weights.resize(std::size_t(to) * filter.taps);
+    for (int i = 0; i < to; ++i) {
+        const double centre = (i + 0.5) * step;
+        // Near the edges the taps stop at the line's ends; what they reach still sums to one.
+        const int first =
+            std::clamp(int(std::ceil(centre - 3 * stretch - 0.5)), 0, from - filter.taps);
+        std::vector<double> weights(filter.taps);
+        double sum = 0;
+        for (int k = 0; k < filter.taps; ++k) {
+            weights[k] = lanczos((first + k + 0.5 - centre) / stretch);
+            sum += weights[k];
+        }
+        filter.first[i] = first;
+        for (int k = 0; k < filter.taps; ++k) {
+            filter.weights[std::size_t(k) * to + i] = float(weights[k] / sum);
+        }
+    }
+    return filter;
+}
+
+// The sums over the taps of `count` neighbouring pixels' shares, share(tap, pixel), into sums.
+// Up to `block` pixels at a time each keep a running sum of their own, so that the processor
+// adds them at once rather than one after the other.
+template <int block, typename Share>
+void sumTaps(int taps, int count, float* sums, const Share& share)
+{
+    if (count == block) {
+        std::array<float, block> running{};
+        for (int k = 0; k < taps; ++k) {
+            for (int j = 0; j < block; ++j) {
+                running[j] += share(k, j);
+            }
+        }
+        std::copy(running.begin(), running.end(), sums);
+        return;
+    }
+    for (int j = 0; j < count; ++j) {
+        float running = 0;
+        for (int k = 0; k < taps; ++k) {
+            running += share(k, j);
+        }
+        sums[j] = running;
+    }
+}
+
+// A grey picture resampled to pixels x pixels with Lanczos' filter, down and then across, one
+// new row at a time, as a viewer's best resampling would show it.
+QImage lanczosResampled(const QImage& grey, int pixels)
+{
+    const int from = grey.width();
+    const Filter filter = lanczosFilter(from, pixels);
+    std::vector<const uchar*> rows(filter.taps);
+    std::vector<float> down(from);
+    std::vector<float> across(pixels);
+    QImage resampled(pixels, pixels, QImage::Format_RGB32);
+    for (int y = 0; y < pixels; ++y) {
+        for (int k = 0; k < filter.taps; ++k) {
+            rows[k] = grey.constScanLine(filter.first[y] + k);
+        }
+        // Down, a row's neighbouring pixels side by side in the processor's vectors.
+        constexpr int downBlock = 32;
+        for (int x = 0; x < from; x += downBlock) {
+            sumTaps<downBlock>(
+                filter.taps, std::min(downBlock, from - x), down.data() + x,
+                [&](int k, int j) { return filter.weight(k, y) * float(rows[k][x + j]); });
+        }
+        // Across, where each pixel's taps start at a place of their own.
+        constexpr int acrossBlock = 8;
+        for (int x = 0; x < pixels; x += acrossBlock) {
+            sumTaps<acrossBlock>(filter.taps, std::min(acrossBlock, pixels - x), across.data() + x,
+                                 [&](int k, int j) {
+                                     return filter.weight(k, x + j) * down[filter.first[x + j] + k];
+                                 });
+        }
+        auto* out = reinterpret_cast<QRgb*>(resampled.scanLine(y));
+        for (int x = 0; x < pixels; ++x) {
+            const int level = int(std::clamp(across[x], 0.0F, 255.0F) + 0.5F);
+            out[x] = qRgb(level, level, level);
+        }
+    }
+    return resampled;
+}
+
+// The drawing's grey levels, a byte a pixel. Its file holds them as indices into a colour table
+// whose entry i is grey i, so that the decoded picture is already its levels.
+QImage greyLevels(QImage drawing)
+{
+    const QList<QRgb> table = drawing.colorTable();
+    bool levels = drawing.format() == QImage::Format_Indexed8 && table.size() == 256;
+    for (int i = 0; levels && i < 256; ++i) {
+        levels = table[i] == qRgb(i, i, i);
+    }
+    if (levels && drawing.reinterpretAsFormat(QImage::Format_Grayscale8)) {
+        return drawing;
+    }
+    return drawing.convertToFormat(QImage::Format_Grayscale8);
+}
+
+// The drawing for a side in device pixels: the drawing of that side where there is one, else the
+// smallest that has as many pixels or more, resampled to it (which keeps as much detail as the
+// finest resampled, and decodes no more than the screen needs). Decoded straight from its file
+// rather than through the pixmap cache, so that a drawing the window has left behind does not
+// stay in memory.
 QPixmap renderingFor(int side, qreal devicePixelRatio)
 {
     const int pixels = screenSide(side, devicePixelRatio);
-    // A drawing of the screen's own scale, or else the finest, which keeps the most of its
-    // detail when shrunk: the next larger one, shrunk, loses a tenth of it or more.
-    const bool ownScale = pixels == Portrait::side * qRound(devicePixelRatio);
-    const int scale =
-        ownScale ? std::clamp(qRound(devicePixelRatio), 1, largestScale) : largestScale;
-    QImage image(scale == 1 ? QStringLiteral(":/assets/professor.gif")
-                            : QStringLiteral(":/assets/professor@%1x.gif").arg(scale));
-    if (pixels != image.width() && pixels <= Portrait::side * largestScale) {
-        // Between two drawings (a fractional ratio, or a side a little off the drawings' own):
-        // resample smoothly once here rather than let painting sample it.
-        image = image.convertToFormat(QImage::Format_RGB32)
-                    .scaled(pixels, pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (pixels < 1) {
+        return {};
+    }
+    const int scale = std::clamp((pixels + Portrait::side - 1) / Portrait::side, 1, largestScale);
+    QImage image(drawingFile(scale));
+    if (pixels != image.width()) {
+        // Qt's smooth scaling averages the pixels a new one covers, which loses a tenth of the
+        // detail or more; Lanczos' filter keeps what the new pixels can hold.
+        image = lanczosResampled(greyLevels(std::move(image)), pixels);
     }
     QPixmap pixmap = QPixmap::fromImage(std::move(image));
     pixmap.setDevicePixelRatio(qreal(pixmap.width()) / side);
@@ -62,23 +208,33 @@ constexpr bool mayChangeRatio(QEvent::Type type)
 Portrait::Portrait(const QRect& geometry, QWidget* parent)
     : QLabel(parent)
 {
+    // The drawing is decoded when the portrait is first shown, at its size and ratio then, so
+    // that a window that fits itself to its screen before showing decodes it once; at 1x and the
+    // design's size only the small file is ever decoded.
     setGeometry(geometry);
-    // Before the window is shown this is the ratio of the screen it opens on, as far as Qt knows;
-    // at 1x only the small file is ever decoded.
-    setPixmap(renderingFor(width(), devicePixelRatio()));
 }
 
 bool Portrait::event(QEvent* event)
 {
     if (mayChangeRatio(event->type())) {
-        followDevicePixelRatio();
+        followShownSize();
     }
     return QLabel::event(event);
 }
 
-void Portrait::followDevicePixelRatio()
+void Portrait::resizeEvent(QResizeEvent* event)
 {
-    // One comparison on every paint; the file is decoded only when the drawing must change.
+    // A hidden window still fitting itself may have its layout send the resize events early (to
+    // render a control, say), and resize the portrait again after; its drawing waits for the show.
+    if (window()->isVisible()) {
+        followShownSize();
+    }
+    QLabel::resizeEvent(event);
+}
+
+void Portrait::followShownSize()
+{
+    // One comparison on every paint; the drawing is made again only when it must change.
     const qreal ratio = devicePixelRatio();
     if (pixmap().width() != screenSide(width(), ratio)) {
         setPixmap(renderingFor(width(), ratio));

@@ -4,10 +4,12 @@
 
 namespace glyphwise {
 
-// The professor's portrait, 206 x 206 device-independent pixels, or a pixel or two off that where
-// the window puts its edges on whole device pixels. It is drawn at 1x, 2x and 3x, and shows the
-// drawing that fills the pixels of the screen its window is on, also after the window moves to a
-// screen of another pixel ratio or its screen's scale changes.
+// The professor's portrait, 206 x 206 device-independent pixels at the window's design size, and
+// as large or as small as the window makes it. It is drawn at 1x, 2x and 3x (206, 412 and 618
+// pixels); a side of one of those is shown as drawn, and any other is resampled from the finest
+// drawing with Lanczos' filter, as sharp as the drawing can be at that size. It follows its own
+// size and the pixel ratio of the screen its window is on, also after the window moves to a
+// screen of another ratio or its screen's scale changes.
 class Portrait final : public QLabel
 {
     Q_OBJECT
@@ -19,9 +21,10 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void followDevicePixelRatio();
+    void followShownSize();
 };
 
 } // namespace glyphwise

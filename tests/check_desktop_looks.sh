@@ -10,7 +10,8 @@
 # KDE settings are skipped without it. LIBERATION_FONTS is a folder with the
 # fonts of fonts-liberation2, for a system whose only fonts they are; that
 # setting is skipped without it.
-# Needs: Xvfb, xrdb, xprop (xvfb, x11-xserver-utils, x11-utils), openbox, qt6-gtk-platformtheme, the
+# Needs: Xvfb, xrdb, xprop (xvfb, x11-xserver-utils, x11-utils), openbox, ImageMagick's
+# convert (imagemagick), which resamples the portrait's yardstick, qt6-gtk-platformtheme, the
 # fonts Cantarell (fonts-cantarell) and DejaVu Sans (fonts-dejavu-core), and
 # Breeze for Qt 6 (kde-style-breeze) and Plasma 6's platform theme
 # (plasma-integration) where Debian has them.

@@ -18,8 +18,9 @@ Windows says of it and what the screen shows:
   each on a Wine server started at that figure: the window scaled by the
   program itself, wholly on the screen, every button's and frame's border
   drawn whole on all four sides where the twips put it, the letter buttons'
-  gaps even, every button's caption inside its edge, the portrait sharper
-  than its 1x drawing enlarged.
+  gaps even, every button's caption inside its edge, the portrait holding
+  nine tenths of the detail of its 3x drawing resampled to its pixels with
+  Lanczos' filter.
 
     check_windows_program.py GLYPHWISE_EXE WINE_PROBE_EXE PICTURES_DIR
 
@@ -472,10 +473,8 @@ def grey_levels(command):
 
 
 def portrait_fault(window, picture, layout, background, pictures, dpi):
-    """Why the portrait shown is soft, if it is: it must keep more detail than the 1x drawing
-    enlarged to its pixels, as a fractional scale gives where the program takes the drawing
-    for the nearest whole ratio below. Its detail against the 3x drawing resampled with
-    Lanczos' filter is printed beside."""
+    """Why the portrait shown is soft, if it is: as a viewer compares it, it must keep nine
+    tenths of the detail of the 3x drawing resampled to its pixels with Lanczos' filter."""
     x, y, w, h = layout.rect((4680, 120, 3090, 3090))
     slack = layout.slack
 
@@ -495,16 +494,13 @@ def portrait_fault(window, picture, layout, background, pictures, dpi):
                     str(shown)], check=True)
     size = f"{width}x{height}!"
     found = detail(grey_levels(["convert", str(shown)]), width, height)
-    enlarged = detail(grey_levels(["convert", str(ASSETS / "professor.gif"), "-filter",
-                                   "Triangle", "-resize", size]), width, height)
     best = detail(grey_levels(["convert", str(ASSETS / "professor@3x.gif"), "-filter",
                                "Lanczos", "-resize", size]), width, height)
     print(f"at {dpi} dpi the portrait is {width} x {height} device pixels, detail {found:.2f}: "
-          f"the 1x drawing enlarged {enlarged:.2f}, the 3x drawing resampled with Lanczos' "
-          f"filter {best:.2f} ({found / best:.2f} of it)")
-    if found <= enlarged:
-        return (f"the portrait is soft: detail {found:.2f}, no more than the 1x drawing "
-                f"enlarged ({enlarged:.2f})")
+          f"the 3x drawing resampled with Lanczos' filter {best:.2f} ({found / best:.2f} of it)")
+    if found < 0.9 * best:
+        return (f"the portrait is soft: detail {found:.2f}, less than nine tenths of the 3x "
+                f"drawing resampled with Lanczos' filter ({best:.2f})")
     return None
 
 

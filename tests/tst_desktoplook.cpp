@@ -11,6 +11,7 @@
 #include "DisplayFont.h"
 #include "Fakes.h"
 #include "Form1.h"
+#include "PortraitRenderings.h"
 #include "SystemColours.h"
 #include "TwipScale.h"
 #include "WindowDriver.h"
@@ -18,10 +19,12 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenuBar>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyleOptionButton>
@@ -34,6 +37,7 @@
 #include <memory>
 
 using namespace glyphwise;
+using glyphwise::testing::detail;
 using glyphwise::testing::FakeServices;
 using glyphwise::testing::findControl;
 
@@ -109,19 +113,29 @@ QRect inWindowPixels(const QRect& rect, const QWidget* control)
                           control->window());
 }
 
-// How much detail a picture holds: the mean length of its grey levels' gradient.
-double detail(const QImage& picture)
+// The finest drawing resampled to a size with Lanczos' filter by ImageMagick, the yardstick a
+// viewer holds a resampled picture to; a null image where ImageMagick's convert cannot run.
+QImage lanczosByImageMagick(const QSize& size)
 {
-    const QImage grey = picture.convertToFormat(QImage::Format_Grayscale8);
-    double sum = 0;
-    for (int y = 0; y + 1 < grey.height(); ++y) {
-        const uchar* row = grey.constScanLine(y);
-        const uchar* below = grey.constScanLine(y + 1);
-        for (int x = 0; x + 1 < grey.width(); ++x) {
-            sum += std::hypot(double(row[x + 1]) - row[x], double(below[x]) - row[x]);
-        }
+    QFile drawing(QStringLiteral(":/assets/professor@3x.gif"));
+    if (!drawing.open(QIODevice::ReadOnly)) {
+        return {};
     }
-    return sum / (double(grey.width() - 1) * (grey.height() - 1));
+    QProcess convert;
+    convert.start(QStringLiteral("convert"),
+                  {QStringLiteral("gif:-"), QStringLiteral("-filter"), QStringLiteral("Lanczos"),
+                   QStringLiteral("-resize"),
+                   QStringLiteral("%1x%2!").arg(size.width()).arg(size.height()),
+                   QStringLiteral("png:-")});
+    if (!convert.waitForStarted()) {
+        return {};
+    }
+    convert.write(drawing.readAll());
+    convert.closeWriteChannel();
+    if (!convert.waitForFinished() || convert.exitCode() != 0) {
+        return {};
+    }
+    return QImage::fromData(convert.readAllStandardOutput(), "PNG");
 }
 
 // Whether a border line runs along one side of a rectangle of the picture: one of the rows (or
@@ -595,25 +609,29 @@ void DesktopLookTest::everyBorderIsWhole()
 
 void DesktopLookTest::portraitIsSharp()
 {
-    // The portrait as shown holds at least nine tenths of the detail of the finest drawing
-    // resampled smoothly to the same pixels.
+    // The portrait as the screen shows it holds at least nine tenths of the detail of the finest
+    // drawing resampled to the same pixels with Lanczos' filter, as a viewer would compare it.
     // Its outermost pixels aside, which may show the window behind a portrait whose edges fall
     // between device pixels.
     auto* image1 = control<QLabel>("Image1");
     const QRect shownAt = inWindowPixels(image1->rect(), image1);
     const QRect inner(QPoint(2, 2), shownAt.size() - QSize(4, 4));
     const QImage shownPortrait = onScreen(form_.get()).copy(shownAt).copy(inner);
-    const QImage best = QImage(QStringLiteral(":/assets/professor@3x.gif"))
-                            .convertToFormat(QImage::Format_RGB32)
-                            .scaled(shownAt.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                            .copy(inner);
+    const QImage best = lanczosByImageMagick(shownAt.size());
+    QVERIFY2(!best.isNull(), "ImageMagick's convert (imagemagick) resamples the yardstick");
     const double shownDetail = detail(shownPortrait);
-    const double bestDetail = detail(best);
-    qInfo("portrait %dx%d device pixels: detail %.2f, the finest drawing resampled %.2f (%.2f)",
+    const double bestDetail = detail(best.copy(inner));
+    qInfo("portrait %dx%d device pixels: detail %.2f, the finest drawing resampled with Lanczos' "
+          "filter %.2f (%.3f)",
           shownAt.width(), shownAt.height(), shownDetail, bestDetail, shownDetail / bestDetail);
     QVERIFY2(shownDetail >= 0.9 * bestDetail, qPrintable(QStringLiteral("detail %1 against %2")
                                                              .arg(shownDetail, 0, 'f', 2)
                                                              .arg(bestDetail, 0, 'f', 2)));
+    if (!setting("GLYPHWISE_LOOK_PICTURES").isEmpty()) {
+        shownPortrait.save(
+            QStringLiteral("%1/%2-portrait.png")
+                .arg(setting("GLYPHWISE_LOOK_PICTURES"), setting("GLYPHWISE_LOOK_NAME")));
+    }
 }
 
 void DesktopLookTest::textsAreReadable_data()

@@ -11,13 +11,17 @@
 
 using namespace glyphwise;
 using glyphwise::testing::decoded;
+using glyphwise::testing::detail;
 using glyphwise::testing::FakeServices;
+using glyphwise::testing::lanczosOfFinest;
 using glyphwise::testing::portraitSide;
 using glyphwise::testing::renderingFile;
+using glyphwise::testing::screenSide;
 using glyphwise::testing::verifyShowsRenderingFor;
 
 // The portrait as the window shows it. CTest runs this suite once for each of several
-// QT_SCALE_FACTOR values, so the window meets 1x, 2x, 3x and a fractional device pixel ratio.
+// QT_SCALE_FACTOR values, so the window meets 1x, 2x, 3x and the fractional device pixel ratios
+// of common screens.
 namespace {
 
 // The ratio the test environment asks for; 1 without QT_SCALE_FACTOR.
@@ -47,6 +51,19 @@ QImage averagedDown(const QImage& image, int scale)
     return small;
 }
 
+// The side nearest to this one that covers whole device pixels at the ratio.
+int wholeSideNear(int side, qreal ratio)
+{
+    for (int off = 0; off < 8; ++off) {
+        for (const int candidate : {side - off, side + off}) {
+            if (qFuzzyCompare(candidate * ratio, qreal(qRound(candidate * ratio)))) {
+                return candidate;
+            }
+        }
+    }
+    return side;
+}
+
 } // namespace
 
 class PortraitTest : public QObject
@@ -57,7 +74,8 @@ private slots:
     void init();
     void cleanup();
 
-    void windowShowsTheRenderingForItsScreen();
+    void portraitShowsTheDrawingForItsSize_data();
+    void portraitShowsTheDrawingForItsSize();
     void renderingsArePlainGreyGif87a_data();
     void renderingsArePlainGreyGif87a();
     void renderingsAreOnePortrait_data();
@@ -82,13 +100,44 @@ void PortraitTest::cleanup()
     fakes_.reset();
 }
 
-void PortraitTest::windowShowsTheRenderingForItsScreen()
+void PortraitTest::portraitShowsTheDrawingForItsSize_data()
 {
+    // The side the window gives the portrait, or 0 for the one it places it at.
+    QTest::addColumn<int>("side");
+    QTest::newRow("as the window places it") << 0;
+    QTest::newRow("window grown for a large font") << 258;
+    QTest::newRow("window shrunk to a small screen") << 150;
+    QTest::newRow("window shrunk to a smaller screen") << 120;
+}
+
+void PortraitTest::portraitShowsTheDrawingForItsSize()
+{
+    // Whatever its size, the portrait shows the drawing made for it or else the finest drawing
+    // resampled with Lanczos' filter, and holds nine tenths of the detail of that yardstick as a
+    // viewer sees it: the window's pixels, the outermost two aside.
+    QFETCH(int, side);
     const qreal ratio = requestedRatio();
     QCOMPARE(form_->devicePixelRatio(), ratio);
-
     auto* image1 = form_->findChild<QLabel*>(QStringLiteral("Image1"));
     QVERIFY(image1 != nullptr);
+    if (side > 0) {
+        // As the window does, a side whose edges fall on whole device pixels.
+        const int whole = wholeSideNear(side, ratio);
+        image1->setGeometry(QRect(image1->pos(), QSize(whole, whole)));
+        QCOMPARE(image1->pixmap().width(), screenSide(whole, ratio));
+    }
+    QImage shown = image1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    shown.setDevicePixelRatio(1.0);
+    const QRect inner(QPoint(2, 2), shown.size() - QSize(4, 4));
+    const double shownDetail = detail(shown.copy(inner));
+    const double bestDetail = detail(lanczosOfFinest(shown.width(), shown.height()).copy(inner));
+    qInfo("portrait %d px at ratio %g, %dx%d device pixels: detail %.2f, the finest drawing "
+          "resampled with Lanczos' filter %.2f (%.3f)",
+          image1->width(), ratio, shown.width(), shown.height(), shownDetail, bestDetail,
+          shownDetail / bestDetail);
+    QVERIFY2(shownDetail >= 0.9 * bestDetail, qPrintable(QStringLiteral("detail %1 against %2")
+                                                             .arg(shownDetail, 0, 'f', 2)
+                                                             .arg(bestDetail, 0, 'f', 2)));
     verifyShowsRenderingFor(image1, ratio);
 }
 
