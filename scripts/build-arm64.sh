@@ -1,0 +1,150 @@
+#!/usr/bin/env bash
+# Builds the Debian package of Glyphwise for 64-bit ARM (Debian's arm64:
+# Raspberry Pi OS and Debian on a Raspberry Pi 4 or 5, ARM laptops),
+# build-arm64/glyphwise_<version>_arm64.deb, with Debian's cross toolchain in
+# a fresh Debian 12 root, on this repository's committed HEAD.
+#
+#   scripts/build-arm64.sh [--check [--ci]] [--out DIR]
+#
+# The root is Debian 12's, as for the amd64 package: built against its Qt
+# 6.4, the one package installs on Debian 12 and 13 (and the Raspberry Pi
+# OS releases on them). Debian's multiarch installs the arm64 Qt and
+# libraries beside the root's own amd64 Qt tools (moc, rcc, uic), and
+# packaging/aarch64-linux-gnu.cmake points CMake at them.
+#
+# --check then checks the package as the amd64 one is checked (its files,
+# architecture and dependencies, lintian, and a second build of it that must
+# give the same bytes), lets this machine run arm64 programs through
+# qemu-user (scripts/arm64-emulation.sh), and in fresh arm64 roots of Debian
+# 12 and 13 (scripts/in-debian.sh --arch arm64) installs the package with
+# apt, as a user does, and plays a turn in its window under Xvfb: shown and
+# painted at its size, a draw and a choice, then a whole turn through the
+# accessibility interface, About and Quit, ending with status 0 and printing
+# nothing. It also runs the Qt Test suites, cross-built, under emulation in
+# the build's root, with their time limits stretched for it. --ci leaves out
+# the Debian 12 turn and the suites: the cross-build, the package checks and
+# the turn on Debian 13. What the package is checked with lands in DIR
+# (build-arm64/ by default), the windows' pictures in DIR/trixie and
+# DIR/bookworm.
+#
+# On an arm64 machine the build is native; nothing is emulated. Needs root
+# (through sudo when not root), and what scripts/in-debian.sh needs.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+usage() {
+    echo "usage: $0 [--check [--ci]] [--out DIR]" >&2
+    exit 2
+}
+check=0
+ci=0
+in_root=0
+out=build-arm64
+while [ $# -gt 0 ]; do
+    case "$1" in
+    --check) check=1 ;;
+    --ci) ci=1 ;;
+    # The part that runs in the build's root.
+    --in-root) in_root=1 ;;
+    --out)
+        [ $# -ge 2 ] || usage
+        out=$2
+        shift
+        ;;
+    *) usage ;;
+    esac
+    shift
+done
+[ "$ci" = 0 ] || [ "$check" = 1 ] || usage
+build_release=bookworm
+arch=arm64
+version=$(sed -n 's/^ *VERSION \([0-9.]*\)$/\1/p' CMakeLists.txt | head -n 1)
+deb=glyphwise_${version}_$arch.deb
+# The time limits of the Qt Test suites under emulation, which runs them
+# 18 to 60 times slower than natively: Qt Test's limit for one test function
+# and CTest's for a whole suite are stretched this many times.
+emulated_time_factor=20
+
+if [ "$in_root" = 1 ]; then
+    # Qt's tools want a UTF-8 locale; a bare root has none.
+    [ "$(locale charmap 2>/dev/null)" = UTF-8 ] || export LC_ALL=C.UTF-8
+    native=$(dpkg --print-architecture)
+    # What the package checks need: Debian's packaging tools, the desktop
+    # file and metainfo checkers, git for the second build's copy, and the
+    # package's own dependencies of this architecture, which the checks ask
+    # to be met.
+    packages=(cmake ninja-build dpkg-dev file lintian git desktop-file-utils appstream
+        "qt6-wayland:$arch" fonts-dejavu-core)
+    libraries=(qt6-base-dev libgl-dev libxkbcommon-dev libx11-dev)
+    if [ "$native" = "$arch" ]; then
+        packages+=(g++ "${libraries[@]}")
+        toolchain=()
+    else
+        dpkg --add-architecture "$arch"
+        # The cross compiler and the arm64 libraries; the Qt tools are this
+        # machine's.
+        packages+=("crossbuild-essential-$arch" qt6-base-dev-tools "${libraries[@]/%/:$arch}")
+        toolchain=(-DCMAKE_TOOLCHAIN_FILE="$(pwd)/packaging/aarch64-linux-gnu.cmake")
+    fi
+    scripts/install-packages.sh "${packages[@]}"
+    build=build-arm64/build
+    testing=OFF
+    [ "$check" = 1 ] && testing=ON
+    echo "Building Glyphwise for $arch in $build"
+    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=$testing \
+        -DGLYPHWISE_TEST_TIME_FACTOR=$emulated_time_factor "${toolchain[@]}" >/dev/null
+    cmake --build "$build" -- --quiet
+    if [ "$check" = 0 ]; then
+        cmake --build "$build" --target deb >/dev/null
+        cp "$build/$deb" /work/out/
+        exit 0
+    fi
+    # The package's checks, as in the amd64 build; the Windows resources'
+    # check is the same whatever the program's architecture, and left to it.
+    ctest --test-dir "$build" -L packaging -E windows_resources --output-on-failure
+    cp "$build/artifacts/$deb" /work/out/
+    [ "$ci" = 0 ] || exit 0
+    # The suites under emulation, with Debian 12's arm64 Qt. The long random
+    # use takes its sanitized build's 20,000 actions: 100,000 are 466 s
+    # here on their own.
+    echo "Running the Qt Test suites under emulation"
+    started=$SECONDS
+    GLYPHWISE_RANDOM_USE_ACTIONS=20000 ctest --test-dir "$build" -R '^tst_' --output-on-failure --parallel 2
+    echo "The Qt Test suites took $((SECONDS - started)) s under emulation"
+    exit 0
+fi
+
+if [ "$(id -u)" -ne 0 ]; then
+    exec sudo "$0" "$@"
+fi
+. scripts/arm64-emulation.sh
+mkdir -p "$out"
+if [ "$check" = 1 ] && [ "$(dpkg --print-architecture)" != "$arch" ]; then
+    start_arm64_emulation
+    trap stop_arm64_emulation EXIT
+fi
+modes=()
+[ "$check" = 1 ] && modes+=(--check)
+[ "$ci" = 1 ] && modes+=(--ci)
+echo "Cross-building in a Debian 12 ($build_release) root, from the committed HEAD"
+rm -f "$out/$deb"
+scripts/in-debian.sh --out "$out" "$build_release" scripts/build-arm64.sh --in-root "${modes[@]}"
+echo "arm64 package: $out/$deb"
+sha256sum "$out/$deb"
+[ "$check" = 1 ] || exit 0
+
+# The package installed and played in an arm64 root of each release.
+releases=(trixie)
+[ "$ci" = 1 ] || releases+=(bookworm)
+for release in "${releases[@]}"; do
+    echo "Installing $deb in a fresh arm64 Debian root ($release) and playing a turn"
+    started=$SECONDS
+    # shellcheck disable=SC2016 # expanded inside the root
+    scripts/in-debian.sh --arch "$arch" --copy "$out/$deb" --out "$out/$release" "$release" bash -c '
+        bash tests/check_installed_package.sh "/work/$1" /work/out/installed-window.png
+        DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
+            dbus dbus-session-bus-common at-spi2-core python3-pyatspi >/tmp/apt.log 2>&1 ||
+            { cat /tmp/apt.log >&2; exit 1; }
+        bash tests/check_accessible_turn.sh x11 /usr/bin/glyphwise tests/accessible_turn.py' sh "$deb"
+    echo "The turn on $release took $((SECONDS - started)) s"
+done
