@@ -6,6 +6,7 @@
 #                           registers qemu-aarch64 with binfmt_misc
 #   stop_arm64_emulation    removes that registration again, once no other
 #                           run of this script still needs it
+#   arm64_run COMMAND...    runs a command without the locks' descriptors
 #
 # The emulator is Debian 13's qemu-user (10.0; Debian 12's 7.2 fails to start
 # some programs' children), its static qemu-aarch64 unpacked from the package
@@ -22,6 +23,12 @@ arm64_binfmt=/proc/sys/fs/binfmt_misc
 arm64_qemu_cache=${GLYPHWISE_QEMU_CACHE:-/var/cache/glyphwise/qemu-user}
 arm64_ours=/run/glyphwise-qemu-aarch64
 
+# The locks stay with this shell: with their descriptors open, mmdebstrap's
+# apt fails to download the packages of a new root.
+arm64_run() {
+    "$@" 5>&- 6>&-
+}
+
 # Unpacks qemu-aarch64 and its binfmt.d line from Debian 13's qemu-user, once.
 fetch_arm64_qemu() {
     [ -e "$arm64_qemu_cache/.glyphwise-complete" ] && return 0
@@ -29,7 +36,7 @@ fetch_arm64_qemu() {
     work=$(mktemp -d /var/tmp/glyphwise-qemu.XXXXXX)
     echo "Fetching qemu-aarch64 from Debian 13's qemu-user into $arm64_qemu_cache"
     # shellcheck disable=SC2016 # expanded inside the root
-    scripts/in-debian.sh --out "$work" trixie sh -c '
+    arm64_run scripts/in-debian.sh --out "$work" trixie sh -c '
         { apt-get update -q && apt-get install -y -q --download-only qemu-user; } >/tmp/apt.log 2>&1 ||
             { cat /tmp/apt.log >&2; exit 1; }
         deb=$(ls /var/cache/apt/archives/qemu-user_*.deb)

@@ -128,7 +128,7 @@ modes=()
 [ "$ci" = 1 ] && modes+=(--ci)
 echo "Cross-building in a Debian 12 ($build_release) root, from the committed HEAD"
 rm -f "$out/$deb"
-scripts/in-debian.sh --out "$out" "$build_release" scripts/build-arm64.sh --in-root "${modes[@]}"
+arm64_run scripts/in-debian.sh --out "$out" "$build_release" scripts/build-arm64.sh --in-root "${modes[@]}"
 echo "arm64 package: $out/$deb"
 sha256sum "$out/$deb"
 [ "$check" = 1 ] || exit 0
@@ -140,7 +140,7 @@ for release in "${releases[@]}"; do
     echo "Installing $deb in a fresh arm64 Debian root ($release) and playing a turn"
     started=$SECONDS
     # shellcheck disable=SC2016 # expanded inside the root
-    scripts/in-debian.sh --arch "$arch" --copy "$out/$deb" --out "$out/$release" "$release" bash -c '
+    arm64_run scripts/in-debian.sh --arch "$arch" --copy "$out/$deb" --out "$out/$release" "$release" bash -c '
         bash tests/check_installed_package.sh "/work/$1" /work/out/installed-window.png
         DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
             dbus dbus-session-bus-common at-spi2-core python3-pyatspi >/tmp/apt.log 2>&1 ||
