@@ -133,18 +133,35 @@ echo "arm64 package: $out/$deb"
 sha256sum "$out/$deb"
 [ "$check" = 1 ] || exit 0
 
-# The package installed and played in an arm64 root of each release.
+# The package installed and played in an arm64 root of each release: shown
+# and painted, a draw and a choice, and Quit (check_installed_package.sh),
+# then a whole turn through the accessibility interface. Under emulation
+# apt's installs take most of the time, some 190 packages in five minutes on
+# two cores, so CI's one turn installs the package and the tools of the
+# accessibility turn at once, and plays that turn alone.
 releases=(trixie)
 [ "$ci" = 1 ] || releases+=(bookworm)
+turn_tools=(xvfb dbus dbus-session-bus-common at-spi2-core python3-pyatspi)
 for release in "${releases[@]}"; do
     echo "Installing $deb in a fresh arm64 Debian root ($release) and playing a turn"
     started=$SECONDS
     # shellcheck disable=SC2016 # expanded inside the root
     arm64_run scripts/in-debian.sh --arch "$arch" --copy "$out/$deb" --out "$out/$release" "$release" bash -c '
-        bash tests/check_installed_package.sh "/work/$1" /work/out/installed-window.png
-        DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
-            dbus dbus-session-bus-common at-spi2-core python3-pyatspi >/tmp/apt.log 2>&1 ||
-            { cat /tmp/apt.log >&2; exit 1; }
-        bash tests/check_accessible_turn.sh x11 /usr/bin/glyphwise tests/accessible_turn.py' sh "$deb"
+        deb=/work/$1 ci=$2
+        shift 2
+        install() {
+            { apt-get update -q && DEBIAN_FRONTEND=noninteractive \
+                apt-get install -y -q --no-install-recommends "$@"; } >/tmp/apt.log 2>&1 ||
+                { cat /tmp/apt.log >&2; exit 1; }
+        }
+        if [ "$ci" = 1 ]; then
+            install "$deb" "$@"
+            echo "installed $(basename "$deb") on Debian $(cat /etc/debian_version)"
+        else
+            bash tests/check_installed_package.sh "$deb" /work/out/installed-window.png
+            install "$@"
+        fi
+        bash tests/check_accessible_turn.sh x11 /usr/bin/glyphwise tests/accessible_turn.py' \
+        sh "$deb" "$ci" "${turn_tools[@]}"
     echo "The turn on $release took $((SECONDS - started)) s"
 done
