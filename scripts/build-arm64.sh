@@ -93,7 +93,10 @@ if [ "$in_root" = 1 ]; then
     echo "Building Glyphwise for $arch in $build"
     cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=$testing \
         -DGLYPHWISE_TEST_TIME_FACTOR=$emulated_time_factor "${toolchain[@]}" >/dev/null
-    cmake --build "$build" -- --quiet
+    # Without the suites, only what the package and its checks are made of.
+    targets=()
+    [ "$check" = 1 ] && [ "$ci" = 0 ] || targets=(--target glyphwise glyphwise_documents)
+    cmake --build "$build" "${targets[@]}" -- --quiet
     if [ "$check" = 0 ]; then
         cmake --build "$build" --target deb >/dev/null
         cp "$build/$deb" /work/out/
