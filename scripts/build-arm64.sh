@@ -21,9 +21,10 @@
 # painted at its size, a draw and a choice, then a whole turn through the
 # accessibility interface, About and Quit, ending with status 0 and printing
 # nothing. It also runs the Qt Test suites, cross-built, under emulation in
-# the build's root, with their time limits stretched for it. --ci leaves out
-# the Debian 12 turn and the suites: the cross-build, the package checks and
-# the turn on Debian 13. What the package is checked with lands in DIR
+# the build's root, with their time limits stretched for it. --ci, for CI,
+# keeps the cross-build, the package checks and one turn on Debian 13, the
+# accessibility turn alone, played in a Debian 13 root of this machine's
+# architecture with arm64 added (see below). The package lands in DIR
 # (build-arm64/ by default), the windows' pictures in DIR/trixie and
 # DIR/bookworm.
 #
@@ -63,7 +64,7 @@ deb=glyphwise_${version}_$arch.deb
 # The time limits of the Qt Test suites under emulation, which runs them
 # 18 to 60 times slower than natively: Qt Test's limit for one test function
 # and CTest's for a whole suite are stretched this many times.
-emulated_time_factor=20
+emulated_time_factor=10
 
 if [ "$in_root" = 1 ]; then
     # Qt's tools want a UTF-8 locale; a bare root has none.
@@ -139,32 +140,46 @@ sha256sum "$out/$deb"
 # The package installed and played in an arm64 root of each release: shown
 # and painted, a draw and a choice, and Quit (check_installed_package.sh),
 # then a whole turn through the accessibility interface. Under emulation
-# apt's installs take most of the time, some 190 packages in five minutes on
-# two cores, so CI's one turn installs the package and the tools of the
-# accessibility turn at once, and plays that turn alone.
-releases=(trixie)
-[ "$ci" = 1 ] || releases+=(bookworm)
+# apt's installs take most of the time: some 190 packages in five minutes on
+# two cores, after a new root's own set-up. So CI's one turn is played in the
+# Debian 13 root of this machine's architecture, the one the Debian steps
+# use, with arm64 added to it: apt installs the package and its arm64
+# libraries there at native speed, the accessibility turn's tools are the
+# root's own, and only the program runs emulated.
 turn_tools=(xvfb dbus dbus-session-bus-common at-spi2-core python3-pyatspi)
-for release in "${releases[@]}"; do
-    echo "Installing $deb in a fresh arm64 Debian root ($release) and playing a turn"
-    started=$SECONDS
-    # shellcheck disable=SC2016 # expanded inside the root
-    arm64_run scripts/in-debian.sh --arch "$arch" --copy "$out/$deb" --out "$out/$release" "$release" bash -c '
-        deb=/work/$1 ci=$2
-        shift 2
-        install() {
-            { apt-get update -q && DEBIAN_FRONTEND=noninteractive \
-                apt-get install -y -q --no-install-recommends "$@"; } >/tmp/apt.log 2>&1 ||
-                { cat /tmp/apt.log >&2; exit 1; }
-        }
-        if [ "$ci" = 1 ]; then
-            install "$deb" "$@"
-            echo "installed $(basename "$deb") on Debian $(cat /etc/debian_version)"
-        else
-            bash tests/check_installed_package.sh "$deb" /work/out/installed-window.png
-            install "$@"
-        fi
-        bash tests/check_accessible_turn.sh x11 /usr/bin/glyphwise tests/accessible_turn.py' \
-        sh "$deb" "$ci" "${turn_tools[@]}"
+# shellcheck disable=SC2016 # expanded inside the root
+turn='
+    deb=/work/$1 ci=$2
+    shift 2
+    install() {
+        { apt-get update -q && DEBIAN_FRONTEND=noninteractive \
+            apt-get install -y -q --no-install-recommends "$@"; } >/tmp/apt.log 2>&1 ||
+            { cat /tmp/apt.log >&2; exit 1; }
+    }
+    if [ "$ci" = 1 ]; then
+        arch=$(dpkg-deb -f "$deb" Architecture)
+        [ "$arch" = "$(dpkg --print-architecture)" ] || dpkg --add-architecture "$arch"
+        install "$deb" "$@"
+        echo "installed $(basename "$deb") on Debian $(cat /etc/debian_version)" \
+            "($(dpkg --print-architecture) $(dpkg --print-foreign-architectures))"
+    else
+        bash tests/check_installed_package.sh "$deb" /work/out/installed-window.png
+        install "$@"
+    fi
+    bash tests/check_accessible_turn.sh x11 /usr/bin/glyphwise tests/accessible_turn.py'
+# play_turn RELEASE [--arch ARCH]: in a fresh root of that release.
+play_turn() {
+    local release=$1 started=$SECONDS
+    shift
+    echo "Installing $deb in a fresh Debian $release root ($(
+        [ $# -gt 0 ] && echo "$2" || echo "$(dpkg --print-architecture), with $arch added")) and playing a turn"
+    arm64_run scripts/in-debian.sh "$@" --copy "$out/$deb" --out "$out/$release" "$release" \
+        bash -c "$turn" sh "$deb" "$ci" "${turn_tools[@]}"
     echo "The turn on $release took $((SECONDS - started)) s"
-done
+}
+if [ "$ci" = 1 ]; then
+    play_turn trixie
+else
+    play_turn trixie --arch "$arch"
+    play_turn bookworm --arch "$arch"
+fi
