@@ -7,7 +7,7 @@
 # the libraries it links are looked up among that architecture's packages.
 #   check_package.sh BUILD_DIR
 # Needs: cmake with cpack, dpkg-deb, dpkg-shlibdeps and dpkg-architecture
-# (dpkg-dev), objdump (binutils).
+# (dpkg-dev), objdump and readelf (binutils).
 set -euo pipefail
 build=$(cd "$1" && pwd)
 source=$(cd "$(dirname "$0")/.." && pwd)
@@ -46,10 +46,11 @@ dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/bin/glyphwise >"$out/glyphwise"
 chmod +x "$out/glyphwise"
 depended_on=$(sed 's/([^)]*)//g; s/[,|]/\n/g; s/ //g' <<<"$depends")
 # The program's machine is that of the C library of the package's
-# architecture.
+# architecture. readelf names every machine; this machine's objdump knows
+# its own alone.
 multiarch=$(dpkg-architecture --host-arch "$arch" --query DEB_HOST_MULTIARCH)
 machine_of() {
-    objdump -f "$1" | sed -n 's/^architecture: \([^,]*\),.*/\1/p'
+    readelf --file-header "$1" | sed -n 's/^ *Machine: *//p'
 }
 libc=/usr/lib/$multiarch/libc.so.6
 [ -f "$libc" ] || fail "no C library for $arch ($libc) on this system"
