@@ -37,6 +37,7 @@ usage() {
     echo "usage: $0 [--check [--ci]] [--out DIR]" >&2
     exit 2
 }
+arguments=("$@")
 check=0
 ci=0
 in_root=0
@@ -62,8 +63,8 @@ arch=arm64
 version=$(sed -n 's/^ *VERSION \([0-9.]*\)$/\1/p' CMakeLists.txt | head -n 1)
 deb=glyphwise_${version}_$arch.deb
 # The time limits of the Qt Test suites under emulation, which runs them
-# 18 to 60 times slower than natively: Qt Test's limit for one test function
-# and CTest's for a whole suite are stretched this many times.
+# many times slower than natively: Qt Test's limit for one test function and
+# CTest's for a whole suite are stretched this many times.
 emulated_time_factor=10
 
 if [ "$in_root" = 1 ]; then
@@ -80,6 +81,7 @@ if [ "$in_root" = 1 ]; then
     if [ "$native" = "$arch" ]; then
         packages+=(g++ "${libraries[@]}")
         toolchain=()
+        emulated_time_factor=1
     else
         dpkg --add-architecture "$arch"
         # The cross compiler and the arm64 libraries; the Qt tools are this
@@ -108,18 +110,18 @@ if [ "$in_root" = 1 ]; then
     ctest --test-dir "$build" -L packaging -E windows_resources --output-on-failure
     cp "$build/artifacts/$deb" /work/out/
     [ "$ci" = 0 ] || exit 0
-    # The suites under emulation, with Debian 12's arm64 Qt. The long random
-    # use takes its sanitized build's 20,000 actions: 100,000 are 466 s
-    # here on their own.
-    echo "Running the Qt Test suites under emulation"
+    # The suites under emulation, with Debian 12's arm64 Qt, two at a time.
+    # The long random use takes its sanitized build's 20,000 actions, as
+    # slow a run: they took two minutes here, 100,000 would take ten.
+    echo "Running the Qt Test suites for $arch"
     started=$SECONDS
     GLYPHWISE_RANDOM_USE_ACTIONS=20000 ctest --test-dir "$build" -R '^tst_' --output-on-failure --parallel 2
-    echo "The Qt Test suites took $((SECONDS - started)) s under emulation"
+    echo "The Qt Test suites took $((SECONDS - started)) s"
     exit 0
 fi
 
 if [ "$(id -u)" -ne 0 ]; then
-    exec sudo "$0" "$@"
+    exec sudo "$0" "${arguments[@]}"
 fi
 . scripts/arm64-emulation.sh
 mkdir -p "$out"
