@@ -41,7 +41,7 @@ arguments=("$@")
 check=0
 ci=0
 in_root=0
-out=build-arm64
+out="build-arm64"
 while [ $# -gt 0 ]; do
     case "$1" in
     --check) check=1 ;;
@@ -90,7 +90,7 @@ if [ "$in_root" = 1 ]; then
         toolchain=(-DCMAKE_TOOLCHAIN_FILE="$(pwd)/packaging/aarch64-linux-gnu.cmake")
     fi
     scripts/install-packages.sh "${packages[@]}"
-    build=build-arm64/build
+    build="build-arm64/build"
     testing=OFF
     [ "$check" = 1 ] && testing=ON
     echo "Building Glyphwise for $arch in $build"
