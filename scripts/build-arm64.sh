@@ -91,11 +91,10 @@ if [ "$in_root" = 1 ]; then
     fi
     scripts/install-packages.sh "${packages[@]}"
     build="build-arm64/build"
-    testing=OFF
-    [ "$check" = 1 ] && testing=ON
+    testing=(-DBUILD_TESTING=OFF)
+    [ "$check" = 0 ] || testing=(-DBUILD_TESTING=ON "-DGLYPHWISE_TEST_TIME_FACTOR=$emulated_time_factor")
     echo "Building Glyphwise for $arch in $build"
-    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=$testing \
-        -DGLYPHWISE_TEST_TIME_FACTOR=$emulated_time_factor "${toolchain[@]}" >/dev/null
+    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${testing[@]}" "${toolchain[@]}" >/dev/null
     # Without the suites, only what the package and its checks are made of.
     targets=()
     [ "$check" = 1 ] && [ "$ci" = 0 ] || targets=(--target glyphwise glyphwise_documents)
