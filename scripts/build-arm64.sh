@@ -64,8 +64,11 @@ version=$(sed -n 's/^ *VERSION \([0-9.]*\)$/\1/p' CMakeLists.txt | head -n 1)
 deb=glyphwise_${version}_$arch.deb
 # The time limits of the Qt Test suites under emulation, which runs them
 # many times slower than natively: Qt Test's limit for one test function and
-# CTest's for a whole suite are stretched this many times.
-emulated_time_factor=10
+# CTest's for a whole suite are stretched this many times. The long random
+# use, one test function, took 129 s here under emulation (some 40 times
+# its native time); on a busy two-core machine it may take two or three
+# times as long, and twenty minutes leave three times that.
+emulated_time_factor=20
 
 if [ "$in_root" = 1 ]; then
     # Qt's tools want a UTF-8 locale; a bare root has none.
