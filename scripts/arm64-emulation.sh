@@ -8,8 +8,8 @@
 #                           run of this script still needs it
 #   arm64_run COMMAND...    runs a command without the locks' descriptors
 #
-# The emulator is Debian 13's qemu-user (10.0; Debian 12's 7.2 fails to start
-# some programs' children), its static qemu-aarch64 unpacked from the package
+# The emulator is Debian 13's qemu-user (10.0; Debian 12's 7.2 failed to start
+# the benchmark's child process), its static qemu-aarch64 unpacked from the package
 # in a Debian 13 root and kept in GLYPHWISE_QEMU_CACHE
 # (/var/cache/glyphwise/qemu-user), and registered with the line of the
 # package's own binfmt.d file. Only that one format is registered, with
