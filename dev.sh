@@ -8,6 +8,8 @@
 #   ./dev.sh windows-test  the same, then check it under Wine
 #   ./dev.sh web      build the web program, build-web/glyphwise-*-web.zip
 #   ./dev.sh web-test  the same, then check it in a headless Chromium
+#   ./dev.sh arm64    cross-build the arm64 package, build-arm64/glyphwise_*_arm64.deb
+#   ./dev.sh arm64-test [--ci]  the same, then check it and run it under emulation
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -18,8 +20,10 @@ windows) exec scripts/build-windows.sh ;;
 windows-test) exec scripts/build-windows.sh --check ;;
 web) exec scripts/build-web.sh ;;
 web-test) exec scripts/build-web.sh --check ;;
+arm64) exec scripts/build-arm64.sh ;;
+arm64-test) exec scripts/build-arm64.sh --check "${@:2}" ;;
 *)
-    echo "usage: $0 [start|test|windows|windows-test|web|web-test]" >&2
+    echo "usage: $0 [start|test|windows|windows-test|web|web-test|arm64|arm64-test [--ci]]" >&2
     exit 2
     ;;
 esac

@@ -2,14 +2,18 @@
 # Runs a command on another Debian release: in a fresh root of that release,
 # on a clean clone of this repository's committed HEAD.
 #
-#   sudo scripts/in-debian.sh [--copy FILE]... [--out DIR] [--cache DIR]... RELEASE COMMAND...
+#   sudo scripts/in-debian.sh [--arch ARCH] [--copy FILE]... [--out DIR] [--cache DIR]... RELEASE COMMAND...
 #   sudo scripts/in-debian.sh trixie ./dev.sh test
 #
 # --copy puts FILE into /work inside the root, for the command to use; what
 # the command leaves in /work/out is copied to DIR at its end. --cache DIR
 # (made when missing) shows this machine's DIR at the same path inside the
 # root, for what a command keeps from one run to the next, such as a library
-# it builds once.
+# it builds once. --arch ARCH makes the root one of that Debian architecture
+# (arm64, say) instead of this machine's, kept as RELEASE-ARCH beside the
+# others; this machine must run its programs, natively or through qemu-user
+# with binfmt_misc (scripts/arm64-emulation.sh), and mmdebstrap then needs
+# arch-test (installed when missing).
 # The command runs as root in /work/glyphwise inside the root, with nothing of
 # this machine's environment but CI and TERM: no locale, as in a minimal
 # container. The base root is made once with Debian's mmdebstrap (the minbase
@@ -27,14 +31,20 @@
 set -euo pipefail
 
 usage() {
-    echo "usage: $0 [--copy FILE]... [--out DIR] RELEASE COMMAND..." >&2
+    echo "usage: $0 [--arch ARCH] [--copy FILE]... [--out DIR] [--cache DIR]... RELEASE COMMAND..." >&2
     exit 2
 }
 copies=()
 out=
 caches=()
+arch=
 while [ $# -gt 0 ]; do
     case "$1" in
+    --arch)
+        [ $# -ge 2 ] || usage
+        arch=$2
+        shift 2
+        ;;
     --copy)
         [ $# -ge 2 ] && [ -f "$2" ] || usage
         copies+=("$(realpath "$2")")
@@ -64,10 +74,16 @@ repo=$(cd "$(dirname "$0")/.." && pwd)
 roots=${GLYPHWISE_ROOTS:-/var/cache/glyphwise/roots}
 mirror=${GLYPHWISE_MIRROR:-http://deb.debian.org/debian}
 security_mirror=${GLYPHWISE_SECURITY_MIRROR:-http://deb.debian.org/debian-security}
-base=$roots/$release
-apt_cache=$roots/$release-apt-archives
+native_arch=$(dpkg --print-architecture)
+[ -n "$arch" ] || arch=$native_arch
+name=$release
+[ "$arch" = "$native_arch" ] || name=$release-$arch
+base=$roots/$name
+apt_cache=$roots/$name-apt-archives
 
 command -v mmdebstrap >/dev/null || "$repo/scripts/install-packages.sh" mmdebstrap
+[ "$arch" = "$native_arch" ] || command -v arch-test >/dev/null ||
+    "$repo/scripts/install-packages.sh" arch-test
 
 # The root's apt judges a Release file's age as this machine's apt does: a
 # machine told to take an expired Release (a mirror that lags behind, as a
@@ -81,15 +97,15 @@ eval "$(apt-config shell valid_until Acquire::Check-Valid-Until)"
 mkdir -p "$roots" "$apt_cache/partial"
 # Runs only read the base root, so they share it; making it (anew) waits for
 # every run on it to end, and runs wait for it to be made.
-exec 9>"$roots/$release.lock"
+exec 9>"$roots/$name.lock"
 flock --shared 9
 # The base root counts only once mmdebstrap has finished it.
 if [ "${GLYPHWISE_FRESH_ROOT:-}" = 1 ] || [ ! -e "$base/.glyphwise-complete" ]; then
     flock 9
     if [ "${GLYPHWISE_FRESH_ROOT:-}" = 1 ] || [ ! -e "$base/.glyphwise-complete" ]; then
         rm -rf "$base"
-        echo "Making a $release root in $base"
-        mmdebstrap --variant=minbase --quiet "${apt_options[@]}" "$release" "$base" \
+        echo "Making a $release $arch root in $base"
+        mmdebstrap --variant=minbase --quiet --arch="$arch" "${apt_options[@]}" "$release" "$base" \
             "deb $mirror $release main" \
             "deb $mirror $release-updates main" \
             "deb $security_mirror $release-security main"
@@ -98,7 +114,7 @@ if [ "${GLYPHWISE_FRESH_ROOT:-}" = 1 ] || [ ! -e "$base/.glyphwise-complete" ]; 
     flock --shared 9
 fi
 
-run=$(mktemp -d /var/tmp/glyphwise-$release.XXXXXX)
+run=$(mktemp -d "/var/tmp/glyphwise-$name.XXXXXX")
 cleanup() {
     rm -rf "$run"
 }

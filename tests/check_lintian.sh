@@ -5,10 +5,12 @@
 #   check_lintian.sh BUILD_DIR
 # Needs: lintian.
 set -euo pipefail
-deb=$1/artifacts/glyphwise_1.00_$(dpkg --print-architecture).deb
-[ -f "$deb" ] || {
-    echo "FAIL: no $deb; the debian_package test makes it" >&2
+# The package of whatever architecture the build is for.
+debs=("$1"/artifacts/glyphwise_1.00_*.deb)
+[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || {
+    echo "FAIL: not one glyphwise_1.00_*.deb in $1/artifacts; the debian_package test makes it" >&2
     exit 1
 }
+deb=${debs[0]}
 lintian --fail-on error,warning --tag-display-limit 0 --display-info --pedantic --display-experimental "$deb"
 echo "lintian passes $(basename "$deb")"

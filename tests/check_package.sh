@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # Builds the Debian package from the build folder and checks its name,
-# version, dependencies, contents and documents. The package is kept as
-# BUILD_DIR/artifacts/glyphwise_<version>_<arch>.deb for Debian's checker.
+# version, architecture, dependencies, contents and documents. The package is
+# kept as BUILD_DIR/artifacts/glyphwise_<version>_<arch>.deb for Debian's
+# checker. The architecture is the package's own, which a cross-build makes
+# another than this machine's: the program inside must be built for it, and
+# the libraries it links are looked up among that architecture's packages.
 #   check_package.sh BUILD_DIR
-# Needs: cmake with cpack, dpkg-deb and dpkg-shlibdeps (dpkg-dev), objdump (binutils).
+# Needs: cmake with cpack, dpkg-deb, dpkg-shlibdeps and dpkg-architecture
+# (dpkg-dev), objdump and readelf (binutils).
 set -euo pipefail
 build=$(cd "$1" && pwd)
 source=$(cd "$(dirname "$0")/.." && pwd)
@@ -22,15 +26,17 @@ cmake --build "$build" --target deb >"$out/cpack.log" 2>&1 || {
     cat "$out/cpack.log" >&2
     fail "making the package failed"
 }
-arch=$(dpkg --print-architecture)
-deb=$build/glyphwise_1.00_$arch.deb
-[ -f "$deb" ] || fail "no $(basename "$deb"); made: $(ls "$build"/*.deb 2>/dev/null)"
-mv "$deb" "$out/"
-deb=$out/$(basename "$deb")
+debs=("$build"/glyphwise_1.00_*.deb)
+[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] ||
+    fail "not one glyphwise_1.00_*.deb; made: $(ls "$build"/*.deb 2>/dev/null)"
+arch=$(dpkg-deb -f "${debs[0]}" Architecture)
+[ "$(basename "${debs[0]}")" = "glyphwise_1.00_$arch.deb" ] ||
+    fail "$(basename "${debs[0]}") is a package for $arch"
+mv "${debs[0]}" "$out/"
+deb=$out/glyphwise_1.00_$arch.deb
 
 [ "$(dpkg-deb -f "$deb" Package)" = glyphwise ] || fail "package name"
 [ "$(dpkg-deb -f "$deb" Version)" = 1.00 ] || fail "package version"
-[ "$(dpkg-deb -f "$deb" Architecture)" = "$arch" ] || fail "package architecture"
 
 # The package depends on the package of every library the program links, as
 # this release names it, and on Qt's Wayland platform plugin, which the
@@ -39,13 +45,29 @@ depends=$(dpkg-deb -f "$deb" Depends)
 dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/bin/glyphwise >"$out/glyphwise"
 chmod +x "$out/glyphwise"
 depended_on=$(sed 's/([^)]*)//g; s/[,|]/\n/g; s/ //g' <<<"$depends")
+# The program's machine is that of the C library of the package's
+# architecture. readelf names every machine; this machine's objdump knows
+# its own alone.
+multiarch=$(dpkg-architecture --host-arch "$arch" --query DEB_HOST_MULTIARCH)
+machine_of() {
+    readelf --file-header "$1" | sed -n 's/^ *Machine: *//p'
+}
+libc=/usr/lib/$multiarch/libc.so.6
+[ -f "$libc" ] || fail "no C library for $arch ($libc) on this system"
+[ "$(machine_of "$out/glyphwise")" = "$(machine_of "$libc")" ] ||
+    fail "the $arch package holds a program for $(machine_of "$out/glyphwise")"
 libraries=$(objdump -p "$out/glyphwise" | awk '$1 == "NEEDED" {print $2}')
 [ -n "$libraries" ] || fail "the program links no library"
 for library in $libraries; do
-    path=$(ldd "$out/glyphwise" | awk -v lib="$library" '$1 == lib {print $3}')
-    [ -n "$path" ] || fail "$library is not found on this system"
-    owner=$(dpkg-query -S "$(realpath "$path")" 2>/dev/null || dpkg-query -S "$path") ||
-        fail "no package holds $path"
+    # Where the dynamic loader of that architecture finds it; Debian 12's
+    # packages still name /lib for what is now in /usr/lib.
+    owner=
+    for path in "/usr/lib/$multiarch/$library" "/lib/$multiarch/$library"; do
+        [ -e "$path" ] || continue
+        owner=$(dpkg-query -S "$(realpath "$path")" 2>/dev/null || dpkg-query -S "$path" 2>/dev/null) &&
+            break
+    done
+    [ -n "$owner" ] || fail "no package of this system holds $library for $arch"
     owner=${owner%%:*}
     grep -qxF "$owner" <<<"$depended_on" ||
         fail "Depends lacks $owner, the package of $library: $depends"
@@ -58,9 +80,10 @@ while IFS= read -r dependency; do
     met=
     while IFS= read -r alternative; do
         read -r name relation version <<<"$(sed 's/[()]/ /g' <<<"$alternative")"
-        installed=$(dpkg-query -W -f='${db:Status-Abbrev}${Version}' "$name" 2>/dev/null) || continue
-        [[ $installed == "ii "* ]] || continue
-        installed=${installed#ii }
+        # The instance of the package's architecture, or of all.
+        installed=$(dpkg-query -W -f='${db:Status-Abbrev}${Architecture} ${Version}\n' "$name" 2>/dev/null |
+            awk -v arch="$arch" '$1 == "ii" && ($2 == arch || $2 == "all") { print $3; exit }') || continue
+        [ -n "$installed" ] || continue
         if [ -z "$relation" ] || dpkg --compare-versions "$installed" "$relation" "$version"; then
             met=yes
         fi

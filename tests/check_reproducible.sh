@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Builds the Debian package twice from two copies of the source, in folders
 # of different names, one after the other and under different umasks, and
-# checks that the two packages are the same to the byte.
-#   check_reproducible.sh SOURCE_DIR
+# checks that the two packages are the same to the byte. CMAKE_ARGS go to
+# both builds' configuring (a cross-build's toolchain file).
+#   check_reproducible.sh SOURCE_DIR [CMAKE_ARG]...
 # The copies take the files git tracks, and new ones it does not ignore, as
 # they are in the work tree. Exits 77 (skipped) outside a git work tree.
 # Needs: git, cmake with cpack, ninja, dpkg-dev.
 set -euo pipefail
 source=$(cd "$1" && pwd)
+shift
+cmake_args=("$@")
 if ! git -C "$source" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
     echo "SKIP: $source is not a git work tree"
     exit 77
@@ -34,7 +37,7 @@ build_package() {
     (
         umask "$2"
         cmake -S "$folder" -B "$folder/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-            -DBUILD_TESTING=OFF >"$folder.log" 2>&1 &&
+            -DBUILD_TESTING=OFF "${cmake_args[@]}" >"$folder.log" 2>&1 &&
             cmake --build "$folder/build" --target deb >>"$folder.log" 2>&1
     ) || {
         cat "$folder.log" >&2
