@@ -1,6 +1,7 @@
 #include "Form1.h"
 
 #include "CaptionButton.h"
+#include "CaptionRoom.h"
 #include "DisplayFont.h"
 #include "Letter.h"
 #include "LetterButtons.h"
@@ -10,20 +11,18 @@
 #include "SystemColours.h"
 #include "TwipScale.h"
 #include "Verdict.h"
-#include "WindowPlacement.h"
+#include "WindowFit.h"
 
-#include <QFontMetricsF>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
-#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
-#include <QStyleOptionButton>
-#include <QStyleOptionGroupBox>
+#include <QStyle>
 #include <QWindow>
 
 #include <algorithm>
@@ -64,59 +63,21 @@ QFont captionFont()
     return labelFont(QStringLiteral("MS Sans Serif"), 13.5, QFont::SansSerif);
 }
 
-// The client area's size in twips.
+// The client area's size in twips, and where its corner opens on the screen.
 constexpr int clientWidth = 8370;
 constexpr int clientHeight = 6045;
+constexpr QPoint openingTwips(1200, 1860);
 
-// The smallest caption font the window shrinks to on a screen too small for the desktop's.
-constexpr qreal smallestCaptionPoints = 6.0;
+// In a browser the screen is the page, with nothing else on it: the window fills it.
+#ifdef Q_OS_WASM
+constexpr WindowFit::Room windowRoom = WindowFit::Room::Page;
+#else
+constexpr WindowFit::Room windowRoom = WindowFit::Room::Desktop;
+#endif
 
-// Each try to fit the captions grows the window by this much, up to this many times (about
-// twice the size); a style whose captions do not fit even then keeps the font's scale.
-constexpr double growthStep = 1.03;
-constexpr int growthTries = 24;
-
-bool buttonCaptionFits(const QPushButton* button)
+double pointsOf(const QFont& font)
 {
-    QStyleOptionButton option;
-    option.initFrom(button);
-    option.text = button->text();
-    const QRect room =
-        button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
-    return room.contains(button->fontMetrics().boundingRect(
-        room, Qt::AlignCenter | Qt::TextWordWrap, button->text()));
-}
-
-bool frameCaptionFits(const QGroupBox* box, const TwipScale& scale)
-{
-    // A taller caption would crowd the frame's label below it.
-    if (QFontMetricsF(box->font()).height() > scale.captionLineRoom() + 0.01) {
-        return false;
-    }
-    QStyleOptionGroupBox option;
-    option.initFrom(box);
-    option.text = box->title();
-    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
-    option.textAlignment = box->alignment();
-    const QRect label =
-        box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
-    // The height the style gives the caption is its own measure, not the window's to grow.
-    return box->rect().contains(label) &&
-           label.width() >= box->fontMetrics().horizontalAdvance(box->title());
-}
-
-// The colour a label is painted in behind its text: the middle of the label as the style paints
-// it, the text left out.
-QColor drawnBehind(QLabel* label)
-{
-    label->ensurePolished();
-    const QString text = label->text();
-    label->clear();
-    QImage painted(label->size(), QImage::Format_RGB32);
-    painted.fill(Qt::transparent);
-    label->render(&painted);
-    label->setText(text);
-    return painted.pixelColor(painted.rect().center());
+    return font.pointSizeF() > 0 ? font.pointSizeF() : QFontInfo(font).pointSizeF();
 }
 
 } // namespace
@@ -138,6 +99,7 @@ QLabel* Form1::addLabel(const QString& name, const QString& caption, const QRect
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     label->setFont(font);
+    labelFonts_.emplace_back(label, font);
     return label;
 }
 
@@ -154,7 +116,9 @@ QPushButton* Form1::addButton(const QString& name, const QString& caption, const
 Form1::Form1(const Services& services, QWidget* parent)
     : QMainWindow(parent)
     , services_(services)
-    , scale_(TwipScale::forFont(font()))
+    , fit_(QSize(clientWidth, clientHeight), windowRoom)
+    , desktopFont_(font())
+    , scale_(TwipScale::forFont(desktopFont_))
     , announcer_(new Announcer(this))
 {
     setObjectName(QStringLiteral("Form1"));
@@ -167,8 +131,7 @@ Form1::Form1(const Services& services, QWidget* parent)
     buildControls(client);
 
     layout()->setSizeConstraint(QLayout::SetFixedSize);
-    fitScale();
-    placeOnScreen();
+    fitToScreen();
 }
 
 void Form1::buildMenu()
@@ -183,6 +146,11 @@ void Form1::buildMenu()
 
 bool Form1::eventFilter(QObject* watched, QEvent* event)
 {
+    // The window manager's frame is known by the time the window is first exposed.
+    if (watched == windowHandle() && event->type() == QEvent::Expose && isVisible() &&
+        frame() != fittedFrame_) {
+        QMetaObject::invokeMethod(this, &Form1::fitToScreen, Qt::QueuedConnection);
+    }
     // A menu closes before its item's action runs, and the focus goes back
     // to the window's button; a screen reader that comes late to the key
     // (Orca 48) reads the box already open, then the window and its button,
@@ -251,8 +219,9 @@ void Form1::buildLetterButtons(QWidget* client)
     label2_->setPalette(chosenColours);
     // Pure blue, or on a dark theme the blue nearest to it that can be read on what the style
     // really paints there, which a style's own polish may have changed.
-    chosenColours.setColor(QPalette::WindowText,
-                           SystemColours::readableOn(QColor(0, 0, 255), drawnBehind(label2_)));
+    chosenColours.setColor(
+        QPalette::WindowText,
+        SystemColours::readableOn(QColor(0, 0, 255), SystemColours::paintedBehind(label2_)));
     label2_->setPalette(chosenColours);
     label2_->setAccessibleDescription(QStringLiteral("The chosen letter"));
 }
@@ -273,12 +242,52 @@ void Form1::buildVerdict()
 
 QRect Form1::portraitGeometry() const
 {
-    return scale_.snapped(QRect(scale_.point(4680, 120), QSize(Portrait::side, Portrait::side)));
+    // The picture at its own size, or smaller with a window too small for it.
+    const int side = std::min(Portrait::side, scale_.px(3090));
+    return scale_.snapped(QRect(scale_.point(4680, 120), QSize(side, side)));
 }
 
-void Form1::applyScale(const TwipScale& scale)
+void Form1::fitToScreen()
 {
-    scale_ = scale;
+    layout()->activate();
+    const int menuBar = centralWidget()->pos().y();
+    const WindowFit::Window window{
+        TwipScale::forFont(desktopFont_).onScreen(devicePixelRatioF(), QPoint(0, menuBar)),
+        pointsOf(desktopFont_),
+        menuBar,
+        frame(),
+        openingTwips,
+        isVisible() ? std::optional(geometry().topLeft()) : std::nullopt};
+    const QScreen* screen = currentScreen();
+    const WindowFit::Screen room{screen != nullptr ? screen->availableGeometry() : QRect(),
+                                 devicePixelRatioF()};
+    const WindowFit::Fitted fitted =
+        fit_.fit(window, room, [this](const TwipScale& scale, double captionPoints) {
+            layOut(scale, captionPoints, 1.0);
+            return CaptionRoom::captionsFit(centralWidget(), scale_);
+        });
+    layOut(fitted.scale, fitted.captionPoints, fitted.labelZoom);
+    fittedFrame_ = window.frame;
+    setGeometry(fitted.geometry);
+}
+
+void Form1::layOut(const TwipScale& scale, double captionPoints, double labelZoom)
+{
+    // The desktop's own font wherever it fits, so the window goes on following it.
+    if (qFuzzyCompare(captionPoints, pointsOf(desktopFont_))) {
+        centralWidget()->setFont(QFont());
+    } else {
+        QFont captions = desktopFont_;
+        captions.setPointSizeF(captionPoints);
+        centralWidget()->setFont(captions);
+    }
+    for (const auto& [label, designed] : labelFonts_) {
+        QFont font = designed;
+        font.setPointSizeF(designed.pointSizeF() * labelZoom);
+        label->setFont(font);
+    }
+    // Edges are counted from the window's corner, above the menu bar.
+    scale_ = scale.onScreen(devicePixelRatioF(), centralWidget()->pos());
     centralWidget()->setFixedSize(scale_.size(clientWidth, clientHeight));
     for (const ControlPlace& placed : places_) {
         const QRect& twips = placed.twips;
@@ -288,112 +297,63 @@ void Form1::applyScale(const TwipScale& scale)
     image1_->setGeometry(portraitGeometry());
 }
 
-bool Form1::captionsFit() const
+QScreen* Form1::currentScreen() const
 {
-    const auto buttons = centralWidget()->findChildren<QPushButton*>();
-    const auto frames = centralWidget()->findChildren<QGroupBox*>();
-    return std::all_of(buttons.begin(), buttons.end(), buttonCaptionFits) &&
-           std::all_of(frames.begin(), frames.end(),
-                       [this](const QGroupBox* box) { return frameCaptionFits(box, scale_); });
+    if (isVisible()) {
+        return screen();
+    }
+    QScreen* opening = QGuiApplication::screenAt(scale_.point(openingTwips.x(), openingTwips.y()));
+    return opening != nullptr ? opening : QGuiApplication::primaryScreen();
 }
 
-const QScreen* Form1::openingScreen() const
+QMargins Form1::frame() const
 {
-    const QScreen* screen = QGuiApplication::screenAt(scale_.point(1200, 1860));
-    return screen != nullptr ? screen : QGuiApplication::primaryScreen();
-}
-
-QMargins Form1::expectedFrame() const
-{
-    // The window manager's frame is known only once the window is shown; until then, room for a
-    // title bar as high as the style would draw one.
     const QMargins known = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
     if (!known.isNull()) {
         return known;
     }
-    return {0, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this), 0, 0};
-}
-
-void Form1::fitScale()
-{
-    // The menu bar stands above the client area, outside its figures, and the edges are counted
-    // from the window's corner.
-    layout()->activate();
-    const QPoint origin = centralWidget()->pos();
-    const TwipScale forFont = TwipScale::forFont(font()).onScreen(devicePixelRatioF(), origin);
-    TwipScale scale = forFont;
-    applyScale(scale);
-    // The font's measures say how large its texts run; the texts themselves say whether they fit.
-    for (int tries = 0; tries < growthTries && !captionsFit(); ++tries) {
-        scale = scale.withTwipsPerPixel(scale.twipsPerPixel() / growthStep);
-        applyScale(scale);
-    }
-    if (!captionsFit()) {
-        scale = forFont;
-        applyScale(scale);
-    }
-
-    // On a screen too small for that, the largest window that stands wholly on it, down to the
-    // design's own size, and the largest caption font that fits that window.
-    const QScreen* screen = openingScreen();
-    if (screen == nullptr) {
-        return;
-    }
-    const QRect available = screen->availableGeometry();
-    const QMargins frame = expectedFrame();
-    const QSize room(available.width() - frame.left() - frame.right(),
-                     available.height() - frame.top() - frame.bottom() - origin.y());
-    const auto fits = [&room](const TwipScale& candidate) {
-        const QSize client = candidate.size(clientWidth, clientHeight);
-        return client.width() <= room.width() && client.height() <= room.height();
-    };
-    if (fits(scale)) {
-        return;
-    }
-    double twipsPerPixel =
-        std::max(double(clientWidth) / room.width(), double(clientHeight) / room.height());
-    while (twipsPerPixel < TwipScale::designTwipsPerPixel &&
-           !fits(scale.withTwipsPerPixel(twipsPerPixel))) {
-        twipsPerPixel *= 1.01;
-    }
-    applyScale(scale.withTwipsPerPixel(std::min(twipsPerPixel, TwipScale::designTwipsPerPixel)));
-    QFont captions = centralWidget()->font();
-    while (!captionsFit() && captions.pointSizeF() - 0.5 >= smallestCaptionPoints) {
-        captions.setPointSizeF(captions.pointSizeF() - 0.5);
-        centralWidget()->setFont(captions);
-    }
-}
-
-void Form1::placeOnScreen()
-{
-    layout()->activate();
-    const QPoint clientOffset = centralWidget()->pos();
-    const QMargins frame = expectedFrame();
-    const QRect designed(scale_.point(1200, 1860) - clientOffset, sizeHint());
-    const QScreen* screen = openingScreen();
-    if (screen == nullptr) {
-        setGeometry(designed);
-        return;
-    }
-    // The whole frame, title bar included, stands inside the screen's free area.
-    const QRect placed =
-        WindowPlacement::within(designed.marginsAdded(frame), screen->availableGeometry());
-    setGeometry(placed.marginsRemoved(frame));
+    // The window manager's frame is known only once it has framed the window; until then, a
+    // frame as the style would draw one, so that the window rarely moves when it is known.
+    const int border = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, this);
+    const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+    return {border, titleBar + border, border, border};
 }
 
 void Form1::setVisible(bool visible)
 {
     QMainWindow::setVisible(visible);
-#ifdef Q_OS_WASM
-    // In a browser the screen is the page, with nothing else on it: the
-    // window stands in its middle, its frame and all. The page draws the
-    // frame and can measure it only once the window shows, before its first
-    // frame is drawn.
-    if (visible && screen() != nullptr) {
-        setGeometry(WindowPlacement::centred(geometry(), windowHandle()->frameMargins(),
-                                             screen()->availableGeometry()));
+    if (!visible) {
+        return;
     }
-#endif
+    followScreen();
+    // Some platforms know the frame as soon as the window is shown, before its first frame is
+    // drawn (a browser's page draws it); on others it is known once the window is exposed.
+    if (frame() != fittedFrame_) {
+        fitToScreen();
+    }
+}
+
+void Form1::followScreen()
+{
+    QWindow* window = windowHandle();
+    if (window == nullptr || windowWatch_) {
+        return;
+    }
+    window->installEventFilter(this);
+    windowWatch_ = connect(window, &QWindow::screenChanged, this, &Form1::screenChanged);
+    screenChanged(window->screen());
+}
+
+void Form1::screenChanged(QScreen* screen)
+{
+    disconnect(screenWatch_);
+    if (screen != nullptr) {
+        screenWatch_ =
+            connect(screen, &QScreen::availableGeometryChanged, this, &Form1::fitToScreen);
+    }
+    if (isVisible()) {
+        fitToScreen();
+    }
 }
 
 void Form1::command1Click()

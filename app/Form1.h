@@ -3,10 +3,13 @@
 #include "Announcer.h"
 #include "Services.h"
 #include "TwipScale.h"
+#include "WindowFit.h"
 
 #include <QMainWindow>
 #include <QMargins>
+#include <QMetaObject>
 
+#include <utility>
 #include <vector>
 
 class QGroupBox;
@@ -29,7 +32,7 @@ public:
 
     void setVisible(bool visible) override;
 
-    // The scale the window was laid out at, for the screen it opened on.
+    // The scale the window is laid out at, for the screen it stands on.
     [[nodiscard]] const TwipScale& twipScale() const { return scale_; }
 
 protected:
@@ -56,12 +59,13 @@ private:
     void buildLetterButtons(QWidget* client);
     void buildVerdict();
     [[nodiscard]] QRect portraitGeometry() const;
-    void applyScale(const TwipScale& scale);
-    [[nodiscard]] bool captionsFit() const;
-    [[nodiscard]] const QScreen* openingScreen() const;
-    [[nodiscard]] QMargins expectedFrame() const;
-    void fitScale();
-    void placeOnScreen();
+
+    void fitToScreen();
+    void layOut(const TwipScale& scale, double captionPoints, double labelZoom);
+    [[nodiscard]] QScreen* currentScreen() const;
+    [[nodiscard]] QMargins frame() const;
+    void followScreen();
+    void screenChanged(QScreen* screen);
 
     void command1Click();
     void letterButtonClick(char letter);
@@ -71,7 +75,12 @@ private:
     void showAbout();
 
     Services services_;
+    const WindowFit fit_;
+    const QFont desktopFont_;
     TwipScale scale_;
+    QMargins fittedFrame_;
+    QMetaObject::Connection windowWatch_;
+    QMetaObject::Connection screenWatch_;
     Announcer* announcer_;
     QLabel* label1_ = nullptr;
     QLabel* label2_ = nullptr;
@@ -80,6 +89,8 @@ private:
     QAction* about2_ = nullptr;
     QLabel* image1_ = nullptr;
     std::vector<ControlPlace> places_;
+    // The labels' own fonts, as designed, before they grow or shrink with the window.
+    std::vector<std::pair<QLabel*, QFont>> labelFonts_;
 };
 
 } // namespace glyphwise

@@ -1,6 +1,6 @@
 #include "WindowInPage.h"
 
-#include "WindowPlacement.h"
+#include "WindowFit.h"
 
 #include <QEvent>
 #include <QScreen>
@@ -38,7 +38,7 @@ void WindowInPage::keepOnPage()
     }
     // Moved back at once, within the same move: the frame is never drawn off the page.
     const QRect frame = window_->frameGeometry();
-    const QRect kept = WindowPlacement::within(frame, page->availableGeometry());
+    const QRect kept = WindowFit::within(frame, page->availableGeometry());
     if (kept.topLeft() != frame.topLeft()) {
         window_->move(kept.topLeft());
     }

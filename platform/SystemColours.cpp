@@ -1,6 +1,8 @@
 #include "SystemColours.h"
 
 #include <QGuiApplication>
+#include <QImage>
+#include <QLabel>
 #include <QPalette>
 
 #include <algorithm>
@@ -63,6 +65,18 @@ QColor readableOn(const QColor& wanted, const QColor& background)
         }
     }
     return target;
+}
+
+QColor paintedBehind(QLabel* label)
+{
+    label->ensurePolished();
+    const QString text = label->text();
+    label->clear();
+    QImage painted(label->size(), QImage::Format_RGB32);
+    painted.fill(Qt::transparent);
+    label->render(&painted);
+    label->setText(text);
+    return painted.pixelColor(painted.rect().center());
 }
 
 } // namespace glyphwise::SystemColours

@@ -2,6 +2,8 @@
 
 #include <QColor>
 
+class QLabel;
+
 namespace glyphwise::SystemColours {
 
 // The colour the platform paints a scroll bar's track in.
@@ -19,5 +21,9 @@ constexpr double readableContrast = 4.5;
 // otherwise the wanted colour blended with white (on a dark background) or
 // black (on a light one) just far enough to reach it.
 [[nodiscard]] QColor readableOn(const QColor& wanted, const QColor& background);
+
+// The colour a label is painted in behind its text, as its style (and the style's own polish)
+// paints it: the middle of the label, painted once with the text left out.
+[[nodiscard]] QColor paintedBehind(QLabel* label);
 
 } // namespace glyphwise::SystemColours

@@ -50,7 +50,7 @@ QString captionOf(const QWidget* widget)
 }
 
 // Every named control of the window with its place in the window and its caption, one a line,
-// and the window's own size: what must stay as it is when the window changes screens.
+// and the window's own size.
 QStringList layoutOf(const QWidget* window)
 {
     QStringList lines{QStringLiteral("window %1 x %2, client %3 x %4")
@@ -88,11 +88,12 @@ private slots:
     void portraitFollowsTheWindowAcrossScreens();
 
 private:
-    // Moves the window to the place on the screen where it opens on the first screen.
-    void moveOnto(const QScreen* screen) const
+    // Moves a window to the place on the screen where it opens on the first screen.
+    void moveOnto(Form1* window, const QScreen* screen) const
     {
-        form_->move(screen->geometry().topLeft() + placeOnFirstScreen_);
+        window->move(screen->geometry().topLeft() + placeOnFirstScreen_);
     }
+    [[nodiscard]] QStringList layoutOpenedOn(const QScreen* screen) const;
     void verifyPortraitFor(const QScreen* screen) const;
 
     std::unique_ptr<FakeServices> fakes_;
@@ -131,14 +132,13 @@ void PortraitScreensTest::portraitFollowsTheWindowAcrossScreens_data()
 void PortraitScreensTest::portraitFollowsTheWindowAcrossScreens()
 {
     QFETCH(QStringList, screens);
-    moveOnto(screenNamed(screens.first()));
+    moveOnto(form_.get(), screenNamed(screens.first()));
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
-    const QStringList layout = layoutOf(form_.get());
 
     for (const QString& name : screens) {
         const QScreen* screen = screenNamed(name);
-        moveOnto(screen);
+        moveOnto(form_.get(), screen);
         QTRY_COMPARE(form_->screen(), screen);
         // Where the move put the window: Qt 6.8's headless platform maps the requested place
         // through the new screen's scale, Qt 6.4's does not.
@@ -148,15 +148,21 @@ void PortraitScreensTest::portraitFollowsTheWindowAcrossScreens()
             return;
         }
         QCOMPARE(form_->pos(), arrived);
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-        // Qt 6.8's headless platform keeps a moved window's size in device pixels, so there the
-        // window's own size follows the new screen's scale; every control's place and caption
-        // must hold all the same.
-        QCOMPARE(layoutOf(form_.get()).mid(1), layout.mid(1));
-#else
-        QCOMPARE(layoutOf(form_.get()), layout);
-#endif
+        // Laid out again for the screen it came to, every control stands where it stands in a
+        // window that opened there.
+        QCOMPARE(layoutOf(form_.get()).mid(1), layoutOpenedOn(screen).mid(1));
     }
+}
+
+QStringList PortraitScreensTest::layoutOpenedOn(const QScreen* screen) const
+{
+    Form1 opened(fakes_->services());
+    moveOnto(&opened, screen);
+    opened.show();
+    if (!QTest::qWaitForWindowExposed(&opened)) {
+        return {};
+    }
+    return layoutOf(&opened);
 }
 
 void PortraitScreensTest::verifyPortraitFor(const QScreen* screen) const

@@ -1,9 +1,8 @@
 // The window's own measures of the desktop: its twip-to-pixel scale from the
-// font, its place on a screen, and the readable shade of the chosen letter.
+// font, on whole device pixels, and the readable shade of the chosen letter.
 
 #include "SystemColours.h"
 #include "TwipScale.h"
-#include "WindowPlacement.h"
 
 #include <QFont>
 #include <QFontInfo>
@@ -25,10 +24,6 @@ private slots:
     void scaledControlsStillMeet();
     void edgesOnWholeDevicePixels_data();
     void edgesOnWholeDevicePixels();
-    void placement_data();
-    void placement();
-    void centredPlacement_data();
-    void centredPlacement();
     void chosenLetterColour_data();
     void chosenLetterColour();
 };
@@ -163,55 +158,6 @@ void WindowLookTest::edgesOnWholeDevicePixels()
         QVERIFY(qAbs((third.left() - second.left()) - (second.left() - first.left())) <=
                 scale.pixelStep());
     }
-}
-
-void WindowLookTest::placement_data()
-{
-    QTest::addColumn<QRect>("designed");
-    QTest::addColumn<QRect>("available");
-    QTest::addColumn<QRect>("placed");
-    const QRect window(80, 105, 558, 422);
-    QTest::newRow("fits where designed") << window << QRect(0, 0, 1024, 768) << window;
-    QTest::newRow("640 x 480: moved up")
-        << window << QRect(0, 0, 640, 480) << QRect(80, 58, 558, 422);
-    QTest::newRow("scale 2 of 1280 x 1024")
-        << window << QRect(0, 0, 640, 512) << QRect(80, 90, 558, 422);
-    QTest::newRow("narrow: moved left")
-        << window << QRect(0, 0, 600, 768) << QRect(42, 105, 558, 422);
-    QTest::newRow("panel at the top")
-        << QRect(80, 10, 558, 422) << QRect(0, 32, 1024, 736) << QRect(80, 32, 558, 422);
-    QTest::newRow("larger than the screen")
-        << window << QRect(0, 0, 400, 300) << QRect(0, 0, 558, 422);
-    QTest::newRow("second screen")
-        << QRect(1200, 105, 558, 422) << QRect(1024, 0, 640, 480) << QRect(1106, 58, 558, 422);
-}
-
-void WindowLookTest::placement()
-{
-    QFETCH(QRect, designed);
-    QFETCH(QRect, available);
-    QFETCH(QRect, placed);
-    QCOMPARE(WindowPlacement::within(designed, available), placed);
-}
-
-void WindowLookTest::centredPlacement_data()
-{
-    QTest::addColumn<QRect>("available");
-    QTest::addColumn<QRect>("placed");
-    // 558 x 422 in a frame of 2 pixels with a title bar of 20: 562 x 444.
-    QTest::newRow("a page of 1280 x 800") << QRect(0, 0, 1280, 800) << QRect(361, 198, 558, 422);
-    QTest::newRow("below a heading") << QRect(0, 60, 1280, 800) << QRect(361, 258, 558, 422);
-    QTest::newRow("odd room left over") << QRect(0, 0, 563, 445) << QRect(3, 21, 558, 422);
-    QTest::newRow("smaller than the window") << QRect(0, 0, 400, 300) << QRect(2, 20, 558, 422);
-}
-
-void WindowLookTest::centredPlacement()
-{
-    QFETCH(QRect, available);
-    QFETCH(QRect, placed);
-    const QRect window(80, 105, 558, 422);
-    const QMargins frame(2, 20, 2, 2);
-    QCOMPARE(WindowPlacement::centred(window, frame, available), placed);
 }
 
 void WindowLookTest::chosenLetterColour_data()

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "TwipScale.h"
+
+#include <QMargins>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+#include <functional>
+#include <optional>
+
+namespace glyphwise {
+
+// Decides the window's scale and place on a screen: the design's 15 twips to
+// a pixel, grown with the desktop's font and as far as the window's captions
+// need, then shrunk where the screen's free area cannot hold the whole frame,
+// down to the smallest scale that still reads; and the frame's place, as near
+// to the designed one as lets it stand on that area. In a page (a browser),
+// the window fills the free area at the largest scale that fits instead.
+//
+// It knows the window only through the figures it is given and one question
+// it asks of it: whether the captions fit at a scale and a caption font.
+class WindowFit
+{
+public:
+    // The smallest window, 262 x 189 pixels: a 9 pt dialog font has become about 4 pt there and
+    // the letter buttons are 15 pixels wide, about as small as a caption and a letter are still
+    // read. It fits a 320 x 240 screen, frame and all. A smaller screen gets the window at this
+    // scale, its title bar on the screen.
+    static constexpr double smallestTwipsPerPixel = 32.0;
+
+    enum class Room {
+        // A desktop: the window keeps the size its font asks for where it fits.
+        Desktop,
+        // A page in a browser: the window fills the page, centred in it.
+        Page,
+    };
+
+    // Whether every caption fits its room with the controls laid out at the
+    // scale and the captions drawn at the given size in points.
+    using CaptionsFit = std::function<bool(const TwipScale& scale, double captionPoints)>;
+
+    struct Screen
+    {
+        QRect available; // the free area, in device-independent pixels
+        double devicePixelRatio = 1.0;
+    };
+
+    struct Window
+    {
+        // The scale the desktop's font asks for, on the screen's device pixels.
+        TwipScale forFont;
+        double captionPoints; // the desktop font's size
+        int menuBarHeight;    // above the client area, inside the frame
+        QMargins frame;       // the window manager's, or a guess before it is known
+        QPoint openingTwips;  // where the client area's corner opens on the screen
+        // Where the window stands inside its frame once shown: it stays there where it fits.
+        std::optional<QPoint> shownAt;
+    };
+
+    struct Fitted
+    {
+        TwipScale scale;
+        double captionPoints; // the captions' font
+        double labelZoom;     // how much the labels' own fonts grow (or shrink) with the window
+        QRect geometry;       // the window inside its frame, menu bar included
+    };
+
+    WindowFit(QSize clientTwips, Room room);
+
+    [[nodiscard]] Fitted fit(const Window& window, const Screen& screen,
+                             const CaptionsFit& captionsFit) const;
+
+    // Where a window meant for the designed place opens on a screen of the
+    // given available area: at the designed place where it fits there,
+    // otherwise moved as little as it takes to stand wholly inside the area,
+    // or at the area's top-left corner where it is larger than the area.
+    [[nodiscard]] static QRect within(const QRect& designed, const QRect& available);
+
+    // The same window in the middle of the available area, frame and all; at
+    // the area's top or left edge where it is larger.
+    [[nodiscard]] static QRect centred(const QRect& designed, const QMargins& frame,
+                                       const QRect& available);
+
+private:
+    [[nodiscard]] TwipScale grownForCaptions(const Window& window,
+                                             const CaptionsFit& captionsFit) const;
+    [[nodiscard]] bool fits(const TwipScale& scale, QSize room) const;
+    [[nodiscard]] TwipScale largestThatFits(const TwipScale& from, QSize room,
+                                            double smallest) const;
+    [[nodiscard]] QRect placed(const Window& window, const Screen& screen,
+                               const TwipScale& scale) const;
+
+    QSize clientTwips_;
+    Room room_;
+};
+
+} // namespace glyphwise
