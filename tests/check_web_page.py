@@ -237,6 +237,7 @@ PHONE = Device("phone upright", 390, 844, 3, True)
 SMALL_PHONE = Device("small phone on its side", 640, 360, 2, True)
 TABLET = Device("tablet", 820, 1180, 2, True)
 CHROMEBOOK = Device("Chromebook", 1366, 633, 1, False)
+DESKTOP = Device("desktop", *VIEW, 1, False)
 
 PAGE_STATE = """(() => {
     const header = document.querySelector('header');
@@ -301,7 +302,7 @@ def turned(page, window, device, pictures):
     return window, check_fit(window, device, pictures)
 
 
-def check_devices(browser, base, pictures, desktop):
+def check_devices(browser, base, pictures):
     """Phones, a tablet and a Chromebook's view: the fit on each, a phone
     turned both ways, and a turn by touch on the smallest."""
     page, window, upright = on_device(browser, base, PHONE, pictures)
@@ -327,11 +328,13 @@ def check_devices(browser, base, pictures, desktop):
     close_about(window, box)
     print(f"{TABLET.name}: a draw by touch inks the glyph; About opens, OK closes it")
 
-    page, window, _ = on_device(browser, base, CHROMEBOOK, pictures)
-    if window.client != desktop:
-        raise Failure(f"{CHROMEBOOK.name}: the client area is {window.client}, not the desktop's "
-                      f"{desktop}: the heading should give way to it")
-    print(f"{CHROMEBOOK.name}: the window as large as on the desktop, {desktop[0]} x {desktop[1]}")
+    for device in (CHROMEBOOK, DESKTOP):
+        page, window, _ = on_device(browser, base, device, pictures)
+        frame = window.found["frame"]
+        if frame[3] < device.height - 8:
+            raise Failure(f"{device.name}: the window is {frame[3]:.0f} CSS pixels high, in a page "
+                          f"{device.height} high: the heading should give way to it")
+    print("on a Chromebook's view and a desktop's, the heading gives way to the window")
 
 
 # What a first visit from a server that does not compress may transfer.
@@ -410,7 +413,6 @@ def main():
             window = load(page, base, 1)
             window.shot.save(pictures / "window.png")
             check_layout(window)
-            desktop = window.client
             right = check_turn(window, pictures)
             check_about(window, pictures, right)
             check_drill_goes_on(window)
@@ -418,7 +420,7 @@ def main():
             check_start_again_and_close(page)
             check_console(page, base)
 
-            check_devices(browser, base, pictures, desktop)
+            check_devices(browser, base, pictures)
             check_offline(browser, folder, pictures)
     finally:
         server.stop()

@@ -1,10 +1,12 @@
 "use strict";
 
 // Starts the program in the page and shows, in turn, the portrait while it
-// loads, its window, and a line once it has ended. The window is fitted by
-// the program to the page's screen element; the page gives it the room: the
-// heading gives way where the window would be smaller for it, and a phone
-// held upright is told that turning it makes the buttons larger.
+// loads, its window, and a line once it has ended. The program fits its
+// window to the page's screen element, as large as it fits; the page gives it
+// the room: the heading gives way where the window is bound by the page's
+// height (a desktop, a phone on its side), and stands above it where the
+// width bounds it (held upright); there a phone is told that turning it
+// makes the buttons larger.
 (() => {
     const parts = ["loading", "failed", "screen", "ended"].map((id) => document.getElementById(id));
     const [loading, failed, screen, ended] = parts;
@@ -63,8 +65,10 @@
     const tight = (room, size) => slack(room, size) <= Math.max(4, 0.03 * room);
     const heightBound = ({ room, frame }) => tight(room.height, frame.height) &&
         slack(room.height, frame.height) / room.height <= slack(room.width, frame.width) / room.width;
-    const wantsTurn = ({ room, frame, clientWidth }) => window.innerHeight > window.innerWidth &&
-        tight(room.width, frame.width) && clientWidth * letterSide < comfortable;
+    const touch = window.matchMedia("(pointer: coarse)");
+    const wantsTurn = ({ room, frame, clientWidth }) => touch.matches &&
+        window.innerHeight > window.innerWidth && tight(room.width, frame.width) &&
+        clientWidth * letterSide < comfortable;
 
     let fitting = 0;
     let fits = 0;
