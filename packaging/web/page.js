@@ -38,7 +38,8 @@
         const windows = host && host.shadowRoot
             ? [...host.shadowRoot.querySelectorAll(".qt-window")].filter((w) => w.style.display !== "none")
             : [];
-        const main = windows.find((w) => w.querySelector(".title-bar")?.innerText === "Glyphwise!");
+        // The title's text, as innerText says nothing of a page held unseen.
+        const main = windows.find((w) => w.querySelector(".title-bar")?.textContent.trim() === "Glyphwise!");
         const canvas = main?.querySelector("canvas.qt-window-content");
         if (!canvas) {
             return null;
@@ -95,6 +96,7 @@
         if (mine === fitting) {
             screen.classList.remove("fitting");
             document.documentElement.dataset.fits = String(++fits);
+            performance.mark(`glyphwise-fitted-${fits}`);
         }
     };
     window.addEventListener("resize", () => {
@@ -189,19 +191,22 @@
     const start = async () => {
         if (workers && !returning) {
             await keep().catch(() => {});
+            performance.mark("glyphwise-kept");
         }
         const fetched = fetch("glyphwise.wasm.gz");
         const module = compiled(fetched);
         await Promise.all([inflatedScript("glyphwise.js.gz"), script("qtloader.js"), fetched]);
+        performance.mark("glyphwise-scripts");
         if (returning) {
             workers.register("sw.js").catch(() => {});
         }
-        await qtLoad({
+        const instance = await qtLoad({
             qt: {
                 entryFunction: window.glyphwise_entry,
                 module,
                 containerElements: [screen],
                 onLoaded: () => {
+                    performance.mark("glyphwise-loaded");
                     screen.classList.add("fitting");
                     show(screen);
                     fit();
@@ -209,6 +214,9 @@
                 onExit: (exit) => (exit.crashed ? fail(exit.text ?? "it stopped.") : end()),
             },
         });
+        // Qt follows the browser's window, not the screen element: where the
+        // page gives the element more room or less, Qt is told.
+        new ResizeObserver(() => instance.qtResizeContainerElement(screen)).observe(screen);
     };
     show(loading);
     start().catch((error) => fail(error.message ?? String(error)));
