@@ -23,7 +23,8 @@ from checking import Failure, run_check
 from web_window import Server, close_about, load, open_about, play_turn, quit_program
 from webdriver import Firefox, WebKit
 
-VIEW = (1280, 900)
+# Small enough that its pictures read quickly, as large as a small laptop's page.
+VIEW = (800, 600)
 NAMES = {"firefox": "Firefox ESR", "webkit": "WebKitGTK"}
 
 

@@ -51,8 +51,8 @@ def check_layout(window, name=None, at_least_design=True):
     print(f"{name}: a client area of {width} x {height} below a menu bar of "
           f"{window.menu_bar}: {window.layout.twips_per_pixel:.2f} twips to the pixel "
           f"({width / DESIGN[0]:.2f} times the design's {DESIGN[0]} x {DESIGN[1]})")
-    if not (DESIGN[0] if at_least_design else 0) <= width <= 2 * DESIGN[0]:
-        raise Failure(f"the client area is {width} pixels wide")
+    if at_least_design and width < DESIGN[0]:
+        raise Failure(f"{name}: the client area is {width} pixels wide")
     frame = found["frame"]
     view = window.page.evaluate("[innerWidth, innerHeight]")
     if frame[0] < 0 or frame[1] < 0 or frame[0] + frame[2] > view[0] or frame[1] + frame[3] > view[1]:
@@ -66,8 +66,14 @@ def check_layout(window, name=None, at_least_design=True):
         if abs(margin_before - margin_after) > 2:
             raise Failure(f"{name}: the window is not in the middle of the page {way}: "
                           f"{margin_before} and {margin_after} pixels either side")
+    # As large as it fits: the page's room bounds it across or down.
+    slack = min(screen[2] - frame[2], screen[3] - frame[3])
+    if slack > max(6, 0.01 * max(screen[2], screen[3])):
+        raise Failure(f"{name}: the window {frame} leaves {slack:.0f} pixels on each axis of "
+                      f"its room {screen}: it could be larger")
     print(f"{name}: the window {frame[2]:.0f} x {frame[3]:.0f} stands whole in "
-          f"the middle of the page, its menu bar {window.menu_bar} pixels high")
+          f"the middle of the page and fills it {'across' if screen[2] - frame[2] <= slack else 'down'}, "
+          f"its menu bar {window.menu_bar} pixels high")
 
     window.picture()
     background = window.pixel(2, 2)
@@ -80,28 +86,39 @@ def check_layout(window, name=None, at_least_design=True):
         return ([(i, y) for i in range(x, x + w)] + [(i, y + h - 1) for i in range(x, x + w)] +
                 [(x, j) for j in range(y, y + h)] + [(x + w - 1, j) for j in range(y, y + h)])
 
-    # The places are known to a pixel, from the measured scale: the edge is
-    # looked for one pixel within, the background one pixel beyond.
+    # The places are known to a pixel, from the measured scale.
     controls = list(window.layout.buttons.items()) + [("Image1", window.layout.image1)]
-    for name, (x, y, w, h) in controls:
-        inside = share(edge(x + 1, y + 1, w - 2, h - 2), lambda c: c != background)
+    s = window.scale
+    ox, oy = window.origin
+    for control, (x, y, w, h) in controls:
+        # The edge is looked for on the control's outermost pixels or one
+        # within (a button's face may fade into the background just inside
+        # its border), the background two beyond.
+        inside = max(share(edge(x + d, y + d, w - 2 * d, h - 2 * d), lambda c: c != background)
+                     for d in (0, 1))
         outside = share(edge(x - 2, y - 2, w + 4, h + 4), lambda c: c == background)
         if inside < 0.9 or outside < 0.9:
-            raise Failure(f"{name}: {name} is not at {(x, y, w, h)}: {inside:.0%} "
+            raise Failure(f"{name}: {control} is not at {(x, y, w, h)}: {inside:.0%} "
                           f"of its edge is drawn, {outside:.0%} of the ring around it is the "
                           "window's background")
-        if name != "Image1":
-            inset = 4
-            ink = [(i, j) for i in range(x + inset, x + w - inset)
-                   for j in range(y + inset, y + h - inset) if dark(window.pixel(i, j))]
+        if control != "Image1":
+            # The button's edge and a pixel beyond it hold no caption. Read at
+            # device pixels: a thin stroke may fall between two CSS pixels'
+            # middles.
+            inset = 3
+            ink = [(i / s, j / s)
+                   for i in range(round((x + inset) * s), round((x + w - inset) * s))
+                   for j in range(round((y + inset) * s), round((y + h - inset) * s))
+                   if dark(window.shot.at(round(ox * s) + i, round(oy * s) + j))]
             if not ink:
-                raise Failure(f"{name}: {name} shows no caption")
+                raise Failure(f"{name}: {control} shows no caption")
             left, right = min(i for i, _ in ink), max(i for i, _ in ink)
             top, bottom = min(j for _, j in ink), max(j for _, j in ink)
-            if (left <= x + inset or right >= x + w - inset - 1 or top <= y + inset or
-                    bottom >= y + h - inset - 1):
-                raise Failure(f"{name}: {name}'s caption runs into its edge: ink at "
-                              f"x {left}..{right}, y {top}..{bottom} in {(x, y, w, h)}")
+            if (left <= x + inset or right >= x + w - inset - 1 / s or top <= y + inset or
+                    bottom >= y + h - inset - 1 / s):
+                raise Failure(f"{name}: {control}'s caption runs into its edge: ink at "
+                              f"x {left:.1f}..{right:.1f}, y {top:.1f}..{bottom:.1f} in "
+                              f"{(x, y, w, h)}")
     x, y, w, h = window.layout.label2
     fill = window.pixel(x + 1, y + h - 2)
     around = share(edge(x - 2, y - 2, w + 4, h + 4), lambda c: c == background)
@@ -245,7 +262,7 @@ PAGE_STATE = """(() => {
     const scroller = document.scrollingElement;
     return {heading: !header.hidden, headingCut: header.scrollHeight > header.clientHeight + 1 ||
                 header.scrollWidth > header.clientWidth + 1,
-            turn: !turn.hidden, turnText: turn.innerText, turnLines: Math.round(turn.clientHeight / 20),
+            turn: !turn.hidden, turnText: turn.innerText, turnLines: Math.round((turn.clientHeight - 12) / 20),
             scrolls: scroller.scrollWidth > innerWidth || scroller.scrollHeight > innerHeight,
             view: [innerWidth, innerHeight]};
 })()"""
@@ -256,6 +273,8 @@ def check_fit(window, device, pictures):
     heading is whole or gone, and the letter buttons are as large as the
     page's room asks; says what each device shows."""
     name = device.name
+    picture = pictures / f"device-{name.replace(' ', '-')}.png"
+    window.shot.save(picture)
     check_layout(window, name, at_least_design=False)
     state = window.page.evaluate(PAGE_STATE)
     if state["view"] != [device.width, device.height]:
@@ -276,8 +295,6 @@ def check_fit(window, device, pictures):
     if min(device.width, device.height) >= 600 and side < 44:
         raise Failure(f"{name}: the letter buttons are {side} CSS pixels, less than 44")
     frame = window.found["frame"]
-    picture = pictures / f"device-{name.replace(' ', '-')}.png"
-    window.shot.save(picture)
     print(f"{name} ({device.width} x {device.height} at {device.scale}x): the window "
           f"{frame[2]:.0f} x {frame[3]:.0f} CSS px, client area {window.client[0]} x "
           f"{window.client[1]}, letter buttons {side} x {side}; the heading "

@@ -133,21 +133,46 @@ class Window:
     def __init__(self, page, scale, found, press=None):
         self.page, self.scale = page, scale
         self.press = press or page.click
+        self.found = found
         width = round(found["width"])
-        # The menu bar takes what the client area leaves of the canvas.
+        # The menu bar takes what the client area leaves of the canvas; where
+        # a pixel more or less still gives the design's proportions, the
+        # picture tells (read_menu_bar).
+        self.menu_bars = []
         for menu_bar in range(10, 41):
             try:
-                self.layout = Layout(width, round(found["height"]) - menu_bar)
+                Layout(width, round(found["height"]) - menu_bar)
             except Failure:
                 continue
-            break
-        else:
+            self.menu_bars.append(menu_bar)
+        if not self.menu_bars:
             raise Failure(f"a canvas of {width} x {found['height']} holds no menu bar of 10 to "
                           "40 pixels above a client area of the design's proportions")
+        self.take_menu_bar(self.menu_bars[0])
+
+    def take_menu_bar(self, menu_bar):
+        width = round(self.found["width"])
         self.menu_bar = menu_bar
-        self.client = (width, round(found["height"]) - menu_bar)
-        self.origin = (found["x"], found["y"] + self.menu_bar)
-        self.found = found
+        self.client = (width, round(self.found["height"]) - menu_bar)
+        self.layout = Layout(*self.client)
+        self.origin = (self.found["x"], self.found["y"] + menu_bar)
+
+    def read_menu_bar(self):
+        """Of the menu bars that fit the canvas, the one under which the
+        buttons' edges stand where the layout says."""
+        def drawn(menu_bar):
+            self.take_menu_bar(menu_bar)
+            background = self.pixel(2, 2)
+            hits = total = 0
+            for x, y, w, h in self.layout.buttons.values():
+                # Each top and bottom edge drawn just within, the background just beyond.
+                for edge, beyond in ((y + 1, y - 2), (y + h - 2, y + h + 1)):
+                    for i in range(x + 1, x + w - 1):
+                        total += 1
+                        hits += (self.pixel(i, edge) != background and
+                                 self.pixel(i, beyond) == background)
+            return hits / total
+        self.take_menu_bar(max(self.menu_bars, key=drawn))
 
     def click(self, x, y):
         self.press(self.origin[0] + x, self.origin[1] + y)
@@ -191,6 +216,7 @@ def fitted(page, scale, press=None, after=0, what="the window \"Glyphwise!\" in 
     while True:
         window.picture()
         if window.pixel(x + w // 2, y + h // 2) != window.pixel(2, 2):
+            window.read_menu_bar()
             return window
         if time.monotonic() > deadline:
             raise Failure("the window shows no portrait 30 s after it appeared")
@@ -204,8 +230,11 @@ def load(page, url, scale, press=None, name=None):
     expect("the page's title", page.evaluate("document.title"), "Glyphwise!")
     window = fitted(page, scale, press)
     name = name or f"scale {scale}"
+    marks = page.evaluate("performance.getEntriesByType('mark').map((m) => "
+                          "`${m.name.replace('glyphwise-', '')} ${(m.startTime / 1000).toFixed(2)}`)"
+                          ".join(', ')")
     print(f"{name}: the window's first frame {time.monotonic() - started:.2f} s after the page "
-          "was asked for")
+          f"was asked for (the page's steps, in seconds: {marks})")
     return window
 
 

@@ -196,7 +196,8 @@ class Firefox(Session):
 
     def call(self, method, path, body=None):
         result = self._command(self.COMMANDS[method, path], body or {})
-        return result.get("value") if isinstance(result, dict) else result
+        # Most answers hold their value under "value"; a window's rect is the answer itself.
+        return result["value"] if isinstance(result, dict) and "value" in result else result
 
 
 class WebKit(Session):
