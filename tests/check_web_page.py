@@ -358,21 +358,31 @@ def check_devices(browser, base, pictures):
 FIRST_VISIT_BYTES = 4_700_000
 
 
+def check_installable(browser, base):
+    """Chromium finds nothing against installing the page as an app (in a
+    browser context of the usual kind: a fresh one is private, and private
+    pages are never installed)."""
+    page = browser.open_page(*VIEW, 1)
+    load(page, base, 1, name="to install")
+    page.wait_for("navigator.serviceWorker.controller !== null", "the service worker over the page")
+    manifest = page.command("Page.getAppManifest")
+    if manifest.get("errors"):
+        raise Failure(f"the manifest: {manifest['errors']}")
+    errors = page.command("Page.getInstallabilityErrors")["installabilityErrors"]
+    if errors:
+        raise Failure(f"Chromium would not install the page: {errors}")
+    print("installable: Chromium reports no installability errors, and the manifest none")
+
+
 def check_offline(browser, folder, pictures):
     """A first visit keeps the program's files; with the server gone, a
     reload opens the page and plays; a new zip's files replace the old."""
     server = Server(folder)
     page = browser.open_page(*VIEW, 1, context=browser.new_context())
     window = load(page, server.base, 1, name="a first visit")
-    page.wait_for("navigator.serviceWorker.controller", "the service worker over the page")
+    page.wait_for("navigator.serviceWorker.controller !== null", "the service worker over the page")
     kept = page.evaluate("caches.keys()")
-    errors = page.command("Page.getInstallabilityErrors")["installabilityErrors"]
-    if errors:
-        raise Failure(f"Chromium would not install the page: {errors}")
-    manifest = page.command("Page.getAppManifest")
-    if manifest.get("errors"):
-        raise Failure(f"the manifest: {manifest['errors']}")
-    print(f"installable: Chromium reports no installability errors; the files kept as {kept}")
+    print(f"the files kept as {kept}")
     sent = server.sent
     print(f"a first visit transferred {sent:,} bytes from a server that does not compress")
     if sent > FIRST_VISIT_BYTES:
@@ -438,6 +448,7 @@ def main():
             check_console(page, base)
 
             check_devices(browser, base, pictures)
+            check_installable(browser, base)
             check_offline(browser, folder, pictures)
     finally:
         server.stop()
