@@ -7,7 +7,7 @@
 #   ./dev.sh windows  build the Windows program, build-windows/glyphwise-*-windows-x86_64.zip
 #   ./dev.sh windows-test  the same, then check it under Wine
 #   ./dev.sh web      build the web program, build-web/glyphwise-*-web.zip
-#   ./dev.sh web-test  the same, then check it in a headless Chromium
+#   ./dev.sh web-test  the same, then check it in Chromium, Firefox and WebKit
 set -euo pipefail
 cd "$(dirname "$0")"
 
