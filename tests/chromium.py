@@ -177,13 +177,19 @@ class Page:
 
     def wait_for(self, expression, what, timeout=30):
         deadline = time.monotonic() + timeout
+        thrown = None
         while time.monotonic() < deadline:
-            value = self.evaluate(expression)
+            # While the page is being loaded anew, its script may not run yet.
+            try:
+                value = self.evaluate(expression)
+            except Failure as failure:
+                thrown, value = failure, None
             if value:
                 return value
             time.sleep(0.05)
         self.collect()
-        raise Failure(f"{what} not within {timeout} s; the console: {self.console}")
+        raise Failure(f"{what} not within {timeout} s; the console: {self.console}"
+                      + (f"; the last try: {thrown}" if thrown else ""))
 
     def click(self, x, y):
         for kind in ("mousePressed", "mouseReleased"):
