@@ -358,6 +358,14 @@ def check_devices(browser, base, pictures):
 FIRST_VISIT_BYTES = 4_700_000
 
 
+def reload(page):
+    """The page loaded anew, and only then looked at."""
+    started = page.evaluate("performance.timeOrigin")
+    page.command("Page.reload")
+    page.wait_for(f"performance.timeOrigin !== {started} && document.readyState === 'complete'",
+                  "the page loaded anew")
+
+
 def check_installable(browser, base):
     """Chromium finds nothing against installing the page as an app (in a
     browser context of the usual kind: a fresh one is private, and private
@@ -391,7 +399,7 @@ def check_offline(browser, folder, pictures):
 
     port = server.port
     server.stop()
-    page.command("Page.reload")
+    reload(page)
     window = fitted(page, 1, what="the window after a reload with no server")
     glyph_drawn(window)
     window.click_control(window.layout.buttons["Command28"])
@@ -411,10 +419,10 @@ def check_offline(browser, folder, pictures):
             page_text.replace("<title>", '<meta name="build" content="newer">\n<title>'))
         server = Server(newer, port)
         try:
-            page.command("Page.reload")
+            reload(page)
             page.wait_for(f"caches.keys().then((k) => k.length === 1 && k[0].startsWith('{build}-newer'))",
                           "the newer files kept and the old ones dropped", timeout=60)
-            page.command("Page.reload")
+            reload(page)
             fitted(page, 1, what="the window from the newer files")
             expect("the page after the newer zip",
                    page.evaluate("document.querySelector('meta[name=build]')?.content"), "newer")
