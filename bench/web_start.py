@@ -41,7 +41,9 @@ FIRST_FRAME = """(() => {
 
 
 class Compressing(Served):
-    """Static files, gzipped for a browser that accepts it."""
+    """Static files, gzipped for a browser that accepts it, with their times,
+    as a web server's are: a browser may ask whether what it has is still
+    the file, and is told so in a few bytes."""
 
     def do_GET(self):
         path = Path(self.translate_path(self.path))
@@ -49,8 +51,14 @@ class Compressing(Served):
             path = path / "index.html"
         if not path.is_file() or "gzip" not in self.headers.get("Accept-Encoding", ""):
             return super().do_GET()
+        modified = self.date_time_string(int(path.stat().st_mtime))
+        if self.headers.get("If-Modified-Since") == modified:
+            self.send_response(304)
+            self.end_headers()
+            return None
         body = gzip.compress(path.read_bytes(), compresslevel=9, mtime=0)
         self.send_response(200)
+        self.send_header("Last-Modified", modified)
         self.send_header("Content-Type", self.guess_type(str(path)))
         self.send_header("Content-Encoding", "gzip")
         self.send_header("Content-Length", str(len(body)))
@@ -89,8 +97,8 @@ def main():
             results[name] = statistics.median(t for t, _ in starts)
             print(f"{name}: first frame {results[name]:.2f} s after the request "
                   f"(median of {runs}: {', '.join(f'{t:.2f}' for t, _ in starts)}); "
-                  f"a first visit transferred {starts[-1][1] / 1e6:.2f} MB from a server that "
-                  f"gzips, {plainly / 1e6:.2f} MB from one that does not; wasm {wasm / 1e6:.2f} MB")
+                  f"a first visit transferred {starts[-1][1]:,} bytes from a server that "
+                  f"gzips, {plainly:,} from one that does not; wasm {wasm / 1e6:.2f} MB")
     ratio = results["Glyphwise"] / results["yardstick"]
     print(f"first frame: Glyphwise / the least Qt Widgets program = {ratio:.2f}")
 
