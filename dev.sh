@@ -7,7 +7,7 @@
 #   ./dev.sh windows  build the Windows program, build-windows/glyphwise-*-windows-x86_64.zip
 #   ./dev.sh windows-test  the same, then check it under Wine
 #   ./dev.sh web      build the web program, build-web/glyphwise-*-web.zip
-#   ./dev.sh web-test  the same, then check it in a headless Chromium
+#   ./dev.sh web-test  the same, then check it in Chromium, Firefox and WebKit
 #   ./dev.sh arm64    cross-build the arm64 package, build-arm64/glyphwise_*_arm64.deb
 #   ./dev.sh arm64-test [--ci]  the same, then check it and run it under emulation
 set -euo pipefail

@@ -4,6 +4,7 @@
 #include "DisplayConnection.h"
 #include "DisplayFont.h"
 #include "Form1.h"
+#include "WindowInPage.h"
 
 #include <QApplication>
 
@@ -24,6 +25,10 @@ int main(int argc, char* argv[])
     glyphwise::EventLoopEnd programEnd;
 
     glyphwise::Form1 window({clock, random, messageBox, programEnd});
+#ifdef Q_OS_WASM
+    // The page draws the frame: the window stays whole on the page.
+    new glyphwise::WindowInPage(&window);
+#endif
     // At its designed size on every platform: in a browser show() would
     // make it fill the page.
     window.showNormal();

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-"""Draws the program's icon, a generic window, at 16 and 32 pixels.
+"""Draws the program's icon, a generic window, at 16 and 32 pixels, and at
+192 and 512 for the web page's manifest.
 
-Writes icon-16.png and icon-32.png (RGBA) and glyphwise.ico, which holds both
-images for Windows builds. Only the standard library is used:
+Writes icon-16.png, icon-32.png, icon-192.png and icon-512.png (RGBA) and
+glyphwise.ico, which holds the two small images for Windows builds. Only the standard library is used:
 
     python3 assets/make_icons.py assets
 """
@@ -71,7 +72,7 @@ def ico(images):
 def main():
     folder = sys.argv[1] if len(sys.argv) > 1 else "."
     images = [(size, png(window(size))) for size in (16, 32)]
-    for size, image in images:
+    for size, image in images + [(size, png(window(size))) for size in (192, 512)]:
         with open(os.path.join(folder, f"icon-{size}.png"), "wb") as f:
             f.write(image)
     with open(os.path.join(folder, "glyphwise.ico"), "wb") as f:

@@ -1,24 +1,23 @@
-"""Measures how long the web program takes from the page's request to the
-first frame of its window in headless Chromium, beside the least Qt Widgets
-program built with the same Qt and served with the same page, and what a
-browser fetches for each (compressed as the server sends it: gzip here, as
-any static server may). Reports figures and their ratio; judges nothing.
+"""Measures how long the web program takes, on a first visit, from the
+page's request to the first frame of its window in headless Chromium, beside
+the least Qt Widgets program built with the same Qt and served with the same
+page, and what a first visit transfers for each, from a server that
+compresses (gzip, as many static servers do) and from one that does not.
+Each visit is a browser context of its own, with nothing kept from the
+others. Reports figures and their ratio; judges nothing.
 
     web_start.py GLYPHWISE_FOLDER YARDSTICK_FOLDER [RUNS]
 """
 
-import functools
 import gzip
-import http.server
 import statistics
 import sys
 import tempfile
-import threading
-import time
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "tests"))
 from chromium import Browser  # noqa: E402
+from web_window import Served, Server  # noqa: E402
 
 # In every frame, until one is found: the time since the page's request at
 # which a window's canvas first holds a drawn pixel in its middle.
@@ -41,11 +40,10 @@ FIRST_FRAME = """(() => {
 })();"""
 
 
-class Served(http.server.SimpleHTTPRequestHandler):
-    """Static files, gzipped for a browser that accepts it."""
-
-    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
-                      ".wasm": "application/wasm", ".js": "text/javascript"}
+class Compressing(Served):
+    """Static files, gzipped for a browser that accepts it, with their times,
+    as a web server's are: a browser may ask whether what it has is still
+    the file, and is told so in a few bytes."""
 
     def do_GET(self):
         path = Path(self.translate_path(self.path))
@@ -53,35 +51,32 @@ class Served(http.server.SimpleHTTPRequestHandler):
             path = path / "index.html"
         if not path.is_file() or "gzip" not in self.headers.get("Accept-Encoding", ""):
             return super().do_GET()
+        modified = self.date_time_string(int(path.stat().st_mtime))
+        if self.headers.get("If-Modified-Since") == modified:
+            self.send_response(304)
+            self.end_headers()
+            return None
         body = gzip.compress(path.read_bytes(), compresslevel=9, mtime=0)
         self.send_response(200)
+        self.send_header("Last-Modified", modified)
         self.send_header("Content-Type", self.guess_type(str(path)))
         self.send_header("Content-Encoding", "gzip")
         self.send_header("Content-Length", str(len(body)))
         self.end_headers()
         self.wfile.write(body)
 
-    def log_message(self, *args):
-        pass
 
-
-def serve(folder):
-    server = http.server.ThreadingHTTPServer(
-        ("127.0.0.1", 0), functools.partial(Served, directory=str(folder)))
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    return server, f"http://127.0.0.1:{server.server_address[1]}/"
-
-
-def one_start(browser, url):
-    page = browser.open_page(1280, 900, 1)
-    page.command("Network.setCacheDisabled", {"cacheDisabled": True})
+def first_visit(browser, server):
+    """The first frame, in seconds after the request, and the bytes the
+    server sent for it and for what the page keeps."""
+    sent = server.sent
+    page = browser.open_page(1280, 900, 1, context=browser.new_context())
     page.command("Page.addScriptToEvaluateOnNewDocument", {"source": FIRST_FRAME})
-    page.go(url)
+    page.go(server.base)
     page.wait_for("window.glyphwiseFirstFrame", "the first frame", timeout=60)
     first_frame = page.evaluate("window.glyphwiseFirstFrame") / 1000
-    page.collect()
     page.command("Page.close")
-    return first_frame, page.fetched
+    return first_frame, server.sent - sent
 
 
 def main():
@@ -90,18 +85,21 @@ def main():
     results = {}
     with tempfile.TemporaryDirectory() as profile, Browser(profile) as browser:
         for name, folder in zip(("Glyphwise", "yardstick"), folders):
-            server, url = serve(folder)
+            plain, compressing = Server(folder), Server(folder, handler=Compressing)
             try:
-                one_start(browser, url)  # Chromium's own first start is not the page's
-                starts = [one_start(browser, url) for _ in range(runs)]
+                first_visit(browser, compressing)  # Chromium's own first start is not the page's
+                starts = [first_visit(browser, compressing) for _ in range(runs)]
+                _, plainly = first_visit(browser, plain)
             finally:
-                server.shutdown()
-            wasm = (folder / "glyphwise.wasm").stat().st_size
-            results[name] = (statistics.median(t for t, _ in starts), starts[-1][1], wasm)
-            print(f"{name}: first frame {results[name][0]:.2f} s after the request "
+                plain.stop()
+                compressing.stop()
+            wasm = len(gzip.decompress((folder / "glyphwise.wasm.gz").read_bytes()))
+            results[name] = statistics.median(t for t, _ in starts)
+            print(f"{name}: first frame {results[name]:.2f} s after the request "
                   f"(median of {runs}: {', '.join(f'{t:.2f}' for t, _ in starts)}); "
-                  f"fetched {results[name][1] / 1e6:.2f} MB gzipped; wasm {wasm / 1e6:.2f} MB")
-    ratio = results["Glyphwise"][0] / results["yardstick"][0]
+                  f"a first visit transferred {starts[-1][1]:,} bytes from a server that "
+                  f"gzips, {plainly:,} from one that does not; wasm {wasm / 1e6:.2f} MB")
+    ratio = results["Glyphwise"] / results["yardstick"]
     print(f"first frame: Glyphwise / the least Qt Widgets program = {ratio:.2f}")
 
 

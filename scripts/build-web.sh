@@ -4,12 +4,14 @@
 # with Debian's emscripten, then glyphwise.wasm with its page, and
 # glyphwise-<version>-web.zip.
 #
-#   scripts/build-web.sh [--check] [--out DIR] [--qt-cache DIR]
+#   scripts/build-web.sh [--check [--engines LIST]] [--out DIR] [--qt-cache DIR]
 #
-# --check then runs the web checks in Debian's Chromium, headless, against the
-# zip's files served from 127.0.0.1, and makes a second build in another
-# folder that must give the same zip. --qt-only stops once the Qt is built
-# (or found in the cache).
+# --check then runs the web checks against the zip's files served from
+# 127.0.0.1, in the engines LIST names (chromium,firefox,webkit by default:
+# Debian's Chromium with phones, a tablet and the offline reload; Firefox ESR
+# through Marionette; WebKitGTK through WebKitWebDriver), and makes a second
+# build in another folder that must give the same zip. --qt-only stops once
+# the Qt is built (or found in the cache).
 #
 # The Qt is Debian 13's (6.8), as for Windows: on Debian 13 the script builds
 # here; on an older release it runs itself in a fresh Debian 13 root through
@@ -27,19 +29,24 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 usage() {
-    echo "usage: $0 [--check | --qt-only] [--out DIR] [--qt-cache DIR]" >&2
+    echo "usage: $0 [--check [--engines LIST] | --qt-only] [--out DIR] [--qt-cache DIR]" >&2
     exit 2
 }
 check=0
 qt_only=0
 out="build-web"
+engines=chromium,firefox,webkit
 while [ $# -gt 0 ]; do
     case "$1" in
     --check) check=1 ;;
     --qt-only) qt_only=1 ;;
-    --out | --qt-cache)
+    --out | --qt-cache | --engines)
         [ $# -ge 2 ] || usage
-        if [ "$1" = --out ]; then out=$2; else GLYPHWISE_QT_CACHE=$2; fi
+        case "$1" in
+        --out) out=$2 ;;
+        --qt-cache) GLYPHWISE_QT_CACHE=$2 ;;
+        *) engines=$2 ;;
+        esac
         shift
         ;;
     *) usage ;;
@@ -50,7 +57,7 @@ done
 . scripts/qt-release.sh
 qt_cache=${GLYPHWISE_QT_CACHE:-/var/cache/glyphwise/qt-web}
 modes=()
-[ "$check" = 1 ] && modes+=(--check)
+[ "$check" = 1 ] && modes+=(--check --engines "$engines")
 [ "$qt_only" = 1 ] && modes+=(--qt-only)
 run_on_qt_release "$qt_cache" "$out" scripts/build-web.sh "${modes[@]}"
 
@@ -60,8 +67,13 @@ run_on_qt_release "$qt_cache" "$out" scripts/build-web.sh "${modes[@]}"
 # the source; dpkg-dev unpacks the source; emscripten brings its clang, lld,
 # binaryen and node.
 build_packages=(cmake ninja-build g++ qt6-base-dev dpkg-dev xz-utils emscripten python3 git zip)
-# The browser, and a font for the page's own text.
-check_packages=(chromium fonts-dejavu-core)
+# The browsers, and a font for the page's own text; WebKit's on a virtual X
+# screen.
+checks() { [[ ,$engines, == *,$1,* ]]; }
+check_packages=(fonts-dejavu-core)
+if checks chromium; then check_packages+=(chromium); fi
+if checks firefox; then check_packages+=(firefox-esr); fi
+if checks webkit; then check_packages+=(webkit2gtk-driver xvfb); fi
 wanted=("${build_packages[@]}")
 [ "$check" = 1 ] && wanted+=("${check_packages[@]}")
 scripts/install-packages.sh "${wanted[@]}"
@@ -132,16 +144,33 @@ version=$(sed -n 's/^ *VERSION \([0-9.]*\)$/\1/p' CMakeLists.txt | head -n 1)
     -DQT_SKIP_AUTO_PLUGIN_INCLUSION=OFF >/dev/null
 cmake --build "$build" --parallel "$(nproc)" --target glyphwise
 
-# The zip: the page, the program, Qt's loader, the portrait the page shows
-# while the program loads, the licences, and what the LGPL asks to go with a
-# program linked statically with Qt. Its times are those of the latest
-# changelog entry, as in the Debian package.
+# stage_page PROGRAM_DIR PAGE_DIR: the page with the program built in
+# PROGRAM_DIR: its own files, its icons and the portrait it shows while the
+# program loads, Qt's loader, and the program compressed, for a server that
+# does not compress (the page inflates it); and the service worker that keeps
+# these files, named for them.
+stage_page() {
+    local from=$1 to=$2 file digest
+    mkdir -p "$to"
+    cp "$from/qtloader.js" "$to/"
+    for file in glyphwise.wasm glyphwise.js; do
+        gzip -9 --no-name --stdout "$from/$file" >"$to/$file.gz"
+    done
+    cp packaging/web/index.html packaging/web/page.css packaging/web/page.js \
+        packaging/web/manifest.webmanifest "$to/"
+    cp assets/professor.gif assets/icon-32.png assets/icon-192.png assets/icon-512.png "$to/"
+    digest=$(cd "$to" && find . -type f -printf '%P\n' | LC_ALL=C sort | xargs sha256sum |
+        sha256sum | cut -c 1-12)
+    sed "s|@BUILD@|glyphwise-$version-$digest|" packaging/web/sw.js.in >"$to/sw.js"
+}
+
+# The zip: the page and the program, the licences, and what the LGPL asks to
+# go with a program linked statically with Qt. Its times are those of the
+# latest changelog entry, as in the Debian package.
 stage=$build/zip
 rm -rf "$stage"
+stage_page "$build/app" "$stage"
 mkdir -p "$stage/licenses"
-cp "$build/app/glyphwise.js" "$build/app/glyphwise.wasm" "$build/app/qtloader.js" "$stage/"
-cp packaging/web/index.html packaging/web/page.css packaging/web/page.js "$stage/"
-cp assets/professor.gif assets/icon-32.png "$stage/"
 cp LICENSE "$stage/LICENSE"
 cp /usr/share/common-licenses/LGPL-3 "$stage/licenses/LGPL-3.txt"
 cp /usr/share/common-licenses/GPL-3 "$stage/licenses/GPL-3.txt"
@@ -163,8 +192,17 @@ sha256sum "$zip"
 
 [ "$check" = 1 ] || exit 0
 
-# The page in Chromium.
-python3 tests/check_web_page.py "$stage" "$out/artifacts"
+# The page in each engine.
+if checks chromium; then
+    python3 tests/check_web_page.py "$stage" "$out/artifacts"
+fi
+others=()
+for engine in firefox webkit; do
+    if checks "$engine"; then others+=("$engine"); fi
+done
+if [ ${#others[@]} -gt 0 ]; then
+    python3 tests/check_web_engines.py "$stage" "$out/artifacts" "${others[@]}"
+fi
 
 # A second build in another folder, which must give the same zip, and the
 # least Qt Widgets program, built with the same Qt and served with the same
@@ -187,9 +225,7 @@ fi
 echo "A second build in another folder gave the same zip, to the byte"
 rm -rf "$again"
 
-mkdir -p "$yardstick/page"
-cp "$yardstick/glyphwise.js" "$yardstick/glyphwise.wasm" "$yardstick/qtloader.js" "$yardstick/page/"
-cp packaging/web/index.html packaging/web/page.css packaging/web/page.js \
-    assets/professor.gif assets/icon-32.png "$yardstick/page/"
+rm -rf "$yardstick/page"
+stage_page "$yardstick" "$yardstick/page"
 echo "Zip: $(stat -c %s "$zip") bytes"
 python3 bench/web_start.py "$stage" "$yardstick/page" 5 | tee "$out/artifacts/start.txt"

@@ -19,24 +19,22 @@ Chromium (headless), what a learner sees of it:
 Needs: chromium.
 """
 
-import functools
-import http.server
 import re
+import shutil
 import sys
 import tempfile
-import threading
 import time
 from pathlib import Path
 
-from checking import Failure, expect, run_check, trim
+from checking import Failure, expect, run_check
 from chromium import Browser
+from web_window import (ABOUT_TITLE, FITS, WINDOWS, Server, close_about, dark, fitted,
+                        glyph_drawn, load, open_about, play_turn, pure_blue, quit_program,
+                        windows)
 
 VIEW = (1280, 900)
-# The client area at 15 twips to the pixel; the page's default font is
-# larger than the design's, so the window is too.
+# The client area at 15 twips to the pixel.
 DESIGN = (558, 403)
-BUTTON_LETTERS = "ABCDEFGHIJKLMNOPQRSTUVWXYZ"
-ABOUT_TITLE = "About Glyphwise."
 
 # What Qt for WebAssembly may say on the console that is no fault of the
 # program's. None so far: every line is a failure until it is listed here
@@ -44,157 +42,17 @@ ABOUT_TITLE = "About Glyphwise."
 HARMLESS = []
 
 
-class Layout:
-    """Where the controls stand in the client area, in CSS pixels, at the
-    scale the window's font gave it: the twips per pixel that give its
-    client area of 8370 x 6045 twips."""
-
-    def __init__(self, width, height):
-        low = max(8370 / (width + 0.5), 6045 / (height + 0.5))
-        high = min(8370 / (width - 0.5), 6045 / (height - 0.5))
-        if low > high:
-            raise Failure(f"a client area of {width} x {height} is no scale of 8370 x 6045 twips")
-        self.twips_per_pixel = (low + high) / 2
-        px = self.px
-        self.buttons = {"Command1": px(1320, 720, 1935, 855),
-                        "Command28": px(5040, 3360, 2415, 495),
-                        "Command29": px(2400, 5400, 3615, 495)}
-        for index, letter in enumerate(BUTTON_LETTERS):
-            self.buttons[letter] = px(480 + 600 * (index % 7), 2880 + 600 * (index // 7), 495, 495)
-        # The portrait keeps its own size, 206 x 206 at any font.
-        self.image1 = px(4680, 120) + (206, 206)
-        self.label2 = px(3480, 4680, 1095, 495)
-        frame1 = px(1320, 1920, 1935, 735)
-        top = px(240)[0]
-        self.label1 = (frame1[0] + 2, frame1[1] + top - 4, frame1[2] - 4, frame1[3] - top + 2)
-        frame2 = px(4800, 3960, 2775, 1215)
-        top, height = px(480, 375)
-        self.label3 = (frame2[0] + 2, frame2[1] + top - 4, frame2[2] - 4, height + 8)
-
-    def px(self, *twips):
-        return tuple(round(t / self.twips_per_pixel) for t in twips)
-
-
-# The program's windows in the page, as Qt for WebAssembly makes them: one
-# element each in the shadow root of the page's screen, the title in its
-# title bar, the client area (menu bar included) its canvas.
-WINDOWS = """(() => {
-    const host = document.querySelector('#screen #qt-shadow-container');
-    if (!host || !host.shadowRoot) return [];
-    return [...host.shadowRoot.querySelectorAll('.qt-window')]
-        .filter((w) => w.style.display !== 'none')
-        .map((w) => {
-            const canvas = w.querySelector('canvas.qt-window-content').getBoundingClientRect();
-            const frame = w.getBoundingClientRect();
-            const title = w.querySelector('.title-bar');
-            return {title: title ? title.innerText : '', x: canvas.x, y: canvas.y,
-                    width: canvas.width, height: canvas.height,
-                    frame: [frame.x, frame.y, frame.width, frame.height]};
-        });
-})()"""
-
-
-def dark(colour):
-    return sum(colour) < 3 * 100
-
-
-def pure_blue(colour):
-    return colour[2] > 200 and colour[0] < 60 and colour[1] < 60
-
-
-class Served(http.server.SimpleHTTPRequestHandler):
-    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
-                      ".wasm": "application/wasm", ".js": "text/javascript"}
-
-    def log_message(self, *args):
-        pass
-
-
-class Window:
-    """The program's main window in a page, at CSS pixels; its pictures are
-    at device pixels, the scale times as many."""
-
-    def __init__(self, page, scale, found):
-        self.page, self.scale = page, scale
-        width = round(found["width"])
-        # The menu bar takes what the client area leaves of the canvas.
-        for menu_bar in range(10, 41):
-            try:
-                self.layout = Layout(width, round(found["height"]) - menu_bar)
-            except Failure:
-                continue
-            break
-        else:
-            raise Failure(f"a canvas of {width} x {found['height']} holds no menu bar of 10 to "
-                          "40 pixels above a client area of the design's proportions")
-        self.menu_bar = menu_bar
-        self.client = (width, round(found["height"]) - menu_bar)
-        self.origin = (found["x"], found["y"] + self.menu_bar)
-        self.found = found
-
-    def click(self, x, y):
-        self.page.click(self.origin[0] + x, self.origin[1] + y)
-        time.sleep(0.15)
-
-    def click_control(self, rect):
-        self.click(rect[0] + rect[2] / 2, rect[1] + rect[3] / 2)
-
-    def picture(self):
-        time.sleep(0.15)
-        self.shot = self.page.screenshot()
-        return self.shot
-
-    def pixel(self, x, y):
-        """The colour at client point (x, y), the middle of its device pixels."""
-        s = self.scale
-        return self.shot.at(int((self.origin[0] + x) * s + s / 2 - 0.5),
-                            int((self.origin[1] + y) * s + s / 2 - 0.5))
-
-    def mask(self, rect, is_ink):
-        """The ink in a rectangle of the client area, at device pixels,
-        trimmed to its extent."""
-        x0, y0, w, h = (round(v * self.scale) for v in rect)
-        ox, oy = round(self.origin[0] * self.scale), round(self.origin[1] * self.scale)
-        rows = ["".join("#" if is_ink(self.shot.at(ox + x, oy + y)) else "."
-                        for x in range(x0, x0 + w)) for y in range(y0, y0 + h)]
-        return trim(rows)
-
-
-def windows(page):
-    return page.evaluate(WINDOWS)
-
-
-def load(page, url, scale):
-    started = time.monotonic()
-    page.go(url)
-    page.wait_for("document.title === 'Glyphwise!' && document.readyState === 'complete'",
-                  "the page")
-    expect("the page's title", page.evaluate("document.title"), "Glyphwise!")
-    found = page.wait_for(f"{WINDOWS}.find((w) => w.title === 'Glyphwise!')",
-                          "the window \"Glyphwise!\" in the page", timeout=60)
-    window = Window(page, scale, found)
-    # The first frame: the portrait drawn in the client area.
-    x, y, w, h = window.layout.image1
-    deadline = time.monotonic() + 30
-    while True:
-        window.picture()
-        if window.pixel(x + w // 2, y + h // 2) != window.pixel(2, 2):
-            break
-        if time.monotonic() > deadline:
-            raise Failure("the window shows no portrait 30 s after it appeared")
-    print(f"scale {scale}: the window's first frame {time.monotonic() - started:.2f} s "
-          "after the page was asked for")
-    return window
-
-
-def check_layout(window):
+def check_layout(window, name=None, at_least_design=True):
+    """The window whole in the middle of its room, every control at its
+    place at the window's scale and every caption whole."""
+    name = name or f"scale {window.scale}"
     found = window.found
     width, height = window.client
-    print(f"scale {window.scale}: a client area of {width} x {height} below a menu bar of "
+    print(f"{name}: a client area of {width} x {height} below a menu bar of "
           f"{window.menu_bar}: {window.layout.twips_per_pixel:.2f} twips to the pixel "
           f"({width / DESIGN[0]:.2f} times the design's {DESIGN[0]} x {DESIGN[1]})")
-    if not DESIGN[0] <= width <= 2 * DESIGN[0]:
-        raise Failure(f"the client area is {width} pixels wide")
+    if at_least_design and width < DESIGN[0]:
+        raise Failure(f"{name}: the client area is {width} pixels wide")
     frame = found["frame"]
     view = window.page.evaluate("[innerWidth, innerHeight]")
     if frame[0] < 0 or frame[1] < 0 or frame[0] + frame[2] > view[0] or frame[1] + frame[3] > view[1]:
@@ -202,14 +60,20 @@ def check_layout(window):
     screen = window.page.evaluate(
         "(() => { const r = document.getElementById('screen').getBoundingClientRect();"
         " return [r.x, r.y, r.width, r.height]; })()")
-    for axis, name in ((0, "across"), (1, "down")):
+    for axis, way in ((0, "across"), (1, "down")):
         margin_before = frame[axis] - screen[axis]
         margin_after = screen[axis] + screen[axis + 2] - frame[axis] - frame[axis + 2]
         if abs(margin_before - margin_after) > 2:
-            raise Failure(f"the window is not in the middle of the page {name}: "
+            raise Failure(f"{name}: the window is not in the middle of the page {way}: "
                           f"{margin_before} and {margin_after} pixels either side")
-    print(f"scale {window.scale}: the window {frame[2]:.0f} x {frame[3]:.0f} stands whole in "
-          f"the middle of the page, its menu bar {window.menu_bar} pixels high")
+    # As large as it fits: the page's room bounds it across or down.
+    slack = min(screen[2] - frame[2], screen[3] - frame[3])
+    if slack > max(6, 0.01 * max(screen[2], screen[3])):
+        raise Failure(f"{name}: the window {frame} leaves {slack:.0f} pixels on each axis of "
+                      f"its room {screen}: it could be larger")
+    print(f"{name}: the window {frame[2]:.0f} x {frame[3]:.0f} stands whole in "
+          f"the middle of the page and fills it {'across' if screen[2] - frame[2] <= slack else 'down'}, "
+          f"its menu bar {window.menu_bar} pixels high")
 
     window.picture()
     background = window.pixel(2, 2)
@@ -222,83 +86,58 @@ def check_layout(window):
         return ([(i, y) for i in range(x, x + w)] + [(i, y + h - 1) for i in range(x, x + w)] +
                 [(x, j) for j in range(y, y + h)] + [(x + w - 1, j) for j in range(y, y + h)])
 
-    # The places are known to a pixel, from the measured scale: the edge is
-    # looked for one pixel within, the background one pixel beyond.
+    # The places are known to a pixel, from the measured scale.
     controls = list(window.layout.buttons.items()) + [("Image1", window.layout.image1)]
-    for name, (x, y, w, h) in controls:
-        inside = share(edge(x + 1, y + 1, w - 2, h - 2), lambda c: c != background)
+    s = window.scale
+    ox, oy = window.origin
+    for control, (x, y, w, h) in controls:
+        # The edge is looked for on the control's outermost pixels or one
+        # within (a button's face may fade into the background just inside
+        # its border), the background two beyond.
+        inside = max(share(edge(x + d, y + d, w - 2 * d, h - 2 * d), lambda c: c != background)
+                     for d in (0, 1))
         outside = share(edge(x - 2, y - 2, w + 4, h + 4), lambda c: c == background)
         if inside < 0.9 or outside < 0.9:
-            raise Failure(f"scale {window.scale}: {name} is not at {(x, y, w, h)}: {inside:.0%} "
+            raise Failure(f"{name}: {control} is not at {(x, y, w, h)}: {inside:.0%} "
                           f"of its edge is drawn, {outside:.0%} of the ring around it is the "
                           "window's background")
-        if name != "Image1":
-            inset = 4
-            ink = [(i, j) for i in range(x + inset, x + w - inset)
-                   for j in range(y + inset, y + h - inset) if dark(window.pixel(i, j))]
+        if control != "Image1":
+            # The button's edge and a pixel beyond it hold no caption. Read at
+            # device pixels: a thin stroke may fall between two CSS pixels'
+            # middles.
+            inset = 3
+            ink = [(i / s, j / s)
+                   for i in range(round((x + inset) * s), round((x + w - inset) * s))
+                   for j in range(round((y + inset) * s), round((y + h - inset) * s))
+                   if dark(window.shot.at(round(ox * s) + i, round(oy * s) + j))]
             if not ink:
-                raise Failure(f"scale {window.scale}: {name} shows no caption")
+                raise Failure(f"{name}: {control} shows no caption")
             left, right = min(i for i, _ in ink), max(i for i, _ in ink)
             top, bottom = min(j for _, j in ink), max(j for _, j in ink)
-            if (left <= x + inset or right >= x + w - inset - 1 or top <= y + inset or
-                    bottom >= y + h - inset - 1):
-                raise Failure(f"scale {window.scale}: {name}'s caption runs into its edge: ink at "
-                              f"x {left}..{right}, y {top}..{bottom} in {(x, y, w, h)}")
+            if (left <= x + inset or right >= x + w - inset - 1 / s or top <= y + inset or
+                    bottom >= y + h - inset - 1 / s):
+                raise Failure(f"{name}: {control}'s caption runs into its edge: ink at "
+                              f"x {left:.1f}..{right:.1f}, y {top:.1f}..{bottom:.1f} in "
+                              f"{(x, y, w, h)}")
     x, y, w, h = window.layout.label2
     fill = window.pixel(x + 1, y + h - 2)
     around = share(edge(x - 2, y - 2, w + 4, h + 4), lambda c: c == background)
     if fill == background or around < 0.9:
-        raise Failure(f"scale {window.scale}: Label2 is not a box of its own colour at {window.layout.label2}")
+        raise Failure(f"{name}: Label2 is not a box of its own colour at {window.layout.label2}")
     if not window.mask(window.layout.label2, pure_blue):
-        raise Failure(f"scale {window.scale}: Label2 shows no \"_\" in blue")
-    print(f"scale {window.scale}: every button and Image1 at its place, every caption whole "
+        raise Failure(f"{name}: Label2 shows no \"_\" in blue")
+    print(f"{name}: every button and Image1 at its place, every caption whole "
           f"({len(window.layout.buttons)} buttons); Label2 in its own colour {fill}")
 
 
 def check_turn(window, pictures):
-    window.click_control(window.layout.buttons["Command1"])
-    window.picture()
-    glyph = window.mask(window.layout.label1, dark)
-    if not glyph:
-        raise Failure("the draw put nothing in Label1")
-    print(f"the draw shows a glyph of {len(glyph[0])} x {len(glyph)} pixels in Label1")
-    verdicts, chosen = {}, {}
-    for letter in BUTTON_LETTERS:
-        window.click_control(window.layout.buttons[letter])
-        window.click_control(window.layout.buttons["Command28"])
-        window.picture()
-        chosen[letter] = "\n".join(window.mask(window.layout.label2, pure_blue))
-        verdicts[letter] = "\n".join(window.mask(window.layout.label3, dark))
-        if not chosen[letter] or not verdicts[letter]:
-            raise Failure(f"after {letter} and Ask, Label2 or Label3 is empty")
-    expect("different letters shown in Label2", len(set(chosen.values())), 26)
-    kinds = {}
-    for letter, verdict in verdicts.items():
-        kinds.setdefault(verdict, []).append(letter)
-    if len(kinds) != 2:
-        raise Failure(f"the 26 letters gave {len(kinds)} different verdicts, not 2")
-    (one, right), (other, wrong) = sorted(kinds.items(), key=lambda kind: len(kind[1]))
-    expect("letters with the one verdict", len(right), 1)
-    # "Yes!" is four letters and "Try Again." ten: the one verdict is the
-    # narrower, by about half.
-    width = {text: len(text.split("\n")[0]) for text in (one, other)}
-    if not 0.3 < width[one] / width[other] < 0.65:
-        raise Failure(f"the one verdict is {width[one]} pixels wide, the other {width[other]}: "
-                      "not \"Yes!\" beside \"Try Again.\"")
-    print(f"the drawn letter is {right[0]}: it alone gives the narrow verdict (\"Yes!\", "
-          f"{width[one]} pixels), the 25 others one wider (\"Try Again.\", {width[other]})")
-    window.click_control(window.layout.buttons[right[0]])
-    window.click_control(window.layout.buttons["Command28"])
+    right, _ = play_turn(window, f"scale {window.scale}")
     window.picture().save(pictures / "turn.png")
-    return right[0]
+    return right
 
 
 def check_about(window, pictures, current):
-    window.click(20, -window.menu_bar / 2)
-    window.click(24, window.menu_bar / 2 + 4)
-    box = window.page.wait_for(f"{WINDOWS}.find((w) => w.title === '{ABOUT_TITLE}')",
-                               f"the box \"{ABOUT_TITLE}\"", timeout=10)
-    time.sleep(0.3)
+    box = open_about(window)
     shot = window.picture()
     shot.save(pictures / "about.png")
     frame, main = box["frame"], window.found["frame"]
@@ -335,10 +174,7 @@ def check_about(window, pictures, current):
     if not any(w["title"] == ABOUT_TITLE for w in windows(window.page)):
         raise Failure("a click on the window behind the box closed the box")
     print("a letter clicked on the window behind the box is not chosen")
-    ok = (box["x"] + box["width"] - 50, box["y"] + box["height"] - 22)
-    window.page.click(*ok)
-    window.page.wait_for(f"!{WINDOWS}.some((w) => w.title === '{ABOUT_TITLE}')",
-                         "the box gone after OK", timeout=10)
+    close_about(window, box)
     print("OK closes it")
 
 
@@ -356,13 +192,8 @@ def check_drill_goes_on(window):
 
 
 def check_quit(window, pictures):
-    window.click_control(window.layout.buttons["Command29"])
+    quit_program(window)
     page = window.page
-    page.wait_for("!document.getElementById('ended').hidden", "the page's line after Quit",
-                  timeout=10)
-    expect("the page after Quit", page.evaluate("document.querySelector('#ended p').innerText"),
-           "Glyphwise has ended.")
-    expect("the window after Quit", windows(page), [])
     page.screenshot().save(pictures / "ended.png")
     expect("the button to start again",
            page.evaluate("document.getElementById('again').innerText"), "Start Glyphwise again")
@@ -407,13 +238,204 @@ def check_console(page, base):
     print(f"the console: {len(page.console)} lines, each listed as harmless")
 
 
+class Device:
+    """A browser's view: its size in CSS pixels, device pixel ratio, and
+    whether it is a phone's or tablet's, with a touch screen."""
+
+    def __init__(self, name, width, height, scale, mobile):
+        self.name, self.width, self.height, self.scale, self.mobile = (
+            name, width, height, scale, mobile)
+
+    def turned(self, name):
+        return Device(name, self.height, self.width, self.scale, self.mobile)
+
+
+PHONE = Device("phone upright", 390, 844, 3, True)
+SMALL_PHONE = Device("small phone on its side", 640, 360, 2, True)
+TABLET = Device("tablet", 820, 1180, 2, True)
+CHROMEBOOK = Device("Chromebook", 1366, 633, 1, False)
+DESKTOP = Device("desktop", *VIEW, 1, False)
+
+PAGE_STATE = """(() => {
+    const header = document.querySelector('header');
+    const turn = document.getElementById('turn');
+    const scroller = document.scrollingElement;
+    return {heading: !header.hidden, headingCut: header.scrollHeight > header.clientHeight + 1 ||
+                header.scrollWidth > header.clientWidth + 1,
+            turn: !turn.hidden, turnText: turn.innerText, turnLines: Math.round((turn.clientHeight - 12) / 20),
+            scrolls: scroller.scrollWidth > innerWidth || scroller.scrollHeight > innerHeight,
+            view: [innerWidth, innerHeight]};
+})()"""
+
+
+def check_fit(window, device, pictures):
+    """The whole window stands in the visible page, nothing scrolls, the
+    heading is whole or gone, and the letter buttons are as large as the
+    page's room asks; says what each device shows."""
+    name = device.name
+    picture = pictures / f"device-{name.replace(' ', '-')}.png"
+    window.shot.save(picture)
+    check_layout(window, name, at_least_design=False)
+    state = window.page.evaluate(PAGE_STATE)
+    if state["view"] != [device.width, device.height]:
+        raise Failure(f"{name}: the page shows {state['view']}")
+    if state["scrolls"]:
+        raise Failure(f"{name}: the page scrolls")
+    if state["heading"] and state["headingCut"]:
+        raise Failure(f"{name}: the page's heading is cut")
+    side = window.layout.letter_side
+    upright = device.height > device.width
+    if state["turn"]:
+        if not upright:
+            raise Failure(f"{name}: the page says to turn a view that is on its side")
+        expect(f"{name}: the line on turning", state["turnText"], "Turn the phone for larger buttons.")
+        expect(f"{name}: its lines", state["turnLines"], 1)
+    if device.height >= 360 and side < 24 and not (upright and state["turn"]):
+        raise Failure(f"{name}: the letter buttons are {side} CSS pixels, less than 24")
+    if min(device.width, device.height) >= 600 and side < 44:
+        raise Failure(f"{name}: the letter buttons are {side} CSS pixels, less than 44")
+    frame = window.found["frame"]
+    print(f"{name} ({device.width} x {device.height} at {device.scale}x): the window "
+          f"{frame[2]:.0f} x {frame[3]:.0f} CSS px, client area {window.client[0]} x "
+          f"{window.client[1]}, letter buttons {side} x {side}; the heading "
+          f"{'shown' if state['heading'] else 'given way'}"
+          f"{'; it says to turn the phone' if state['turn'] else ''}; {picture.name}")
+    return side
+
+
+def on_device(browser, base, device, pictures):
+    page = browser.open_page(device.width, device.height, device.scale, device.mobile)
+    press = page.tap if device.mobile else None
+    window = load(page, base, device.scale, press, name=device.name)
+    return page, window, check_fit(window, device, pictures)
+
+
+def turned(page, window, device, pictures):
+    """The view turned or resized: the window fitted again to its room."""
+    fits = page.evaluate(FITS)
+    page.view(device.width, device.height, device.scale, device.mobile)
+    window = fitted(page, device.scale, window.press, after=fits,
+                    what=f"the window fitted again, {device.name}")
+    return window, check_fit(window, device, pictures)
+
+
+def check_devices(browser, base, pictures):
+    """Phones, a tablet and a Chromebook's view: the fit on each, a phone
+    turned both ways, and a turn by touch on the smallest."""
+    page, window, upright = on_device(browser, base, PHONE, pictures)
+    window, on_side = turned(page, window, PHONE.turned("phone on its side"), pictures)
+    if on_side <= upright:
+        raise Failure(f"turning the phone leaves the letter buttons {on_side} CSS pixels, "
+                      f"not larger than {upright}")
+    print(f"turning the phone makes the letter buttons larger: {upright} to {on_side} CSS px")
+    window, _ = turned(page, window, PHONE, pictures)
+    print("turned upright again, the window fits again")
+
+    page, window, _ = on_device(browser, base, SMALL_PHONE, pictures)
+    right, glyph = play_turn(window, f"{SMALL_PHONE.name}, by touch")
+    box = open_about(window)
+    close_about(window, box)
+    print(f"{SMALL_PHONE.name}: About opens by touch, and OK closes it")
+    quit_program(window)
+    print(f"{SMALL_PHONE.name}: Quit by touch ends it")
+
+    page, window, _ = on_device(browser, base, TABLET, pictures)
+    glyph_drawn(window)
+    box = open_about(window)
+    close_about(window, box)
+    print(f"{TABLET.name}: a draw by touch inks the glyph; About opens, OK closes it")
+
+    for device in (CHROMEBOOK, DESKTOP):
+        page, window, _ = on_device(browser, base, device, pictures)
+        frame = window.found["frame"]
+        if frame[3] < device.height - 8:
+            raise Failure(f"{device.name}: the window is {frame[3]:.0f} CSS pixels high, in a page "
+                          f"{device.height} high: the heading should give way to it")
+    print("on a Chromebook's view and a desktop's, the heading gives way to the window")
+
+
+# What a first visit from a server that does not compress may transfer.
+FIRST_VISIT_BYTES = 4_700_000
+
+
+def reload(page):
+    """The page loaded anew, and only then looked at."""
+    started = page.evaluate("performance.timeOrigin")
+    page.command("Page.reload")
+    page.wait_for(f"performance.timeOrigin !== {started} && document.readyState === 'complete'",
+                  "the page loaded anew")
+
+
+def check_installable(browser, base):
+    """Chromium finds nothing against installing the page as an app (in a
+    browser context of the usual kind: a fresh one is private, and private
+    pages are never installed)."""
+    page = browser.open_page(*VIEW, 1)
+    load(page, base, 1, name="to install")
+    page.wait_for("navigator.serviceWorker.controller !== null", "the service worker over the page")
+    manifest = page.command("Page.getAppManifest")
+    if manifest.get("errors"):
+        raise Failure(f"the manifest: {manifest['errors']}")
+    errors = page.command("Page.getInstallabilityErrors")["installabilityErrors"]
+    if errors:
+        raise Failure(f"Chromium would not install the page: {errors}")
+    print("installable: Chromium reports no installability errors, and the manifest none")
+
+
+def check_offline(browser, folder, pictures):
+    """A first visit keeps the program's files; with the server gone, a
+    reload opens the page and plays; a new zip's files replace the old."""
+    server = Server(folder)
+    page = browser.open_page(*VIEW, 1, context=browser.new_context())
+    window = load(page, server.base, 1, name="a first visit")
+    page.wait_for("navigator.serviceWorker.controller !== null", "the service worker over the page")
+    kept = page.evaluate("caches.keys()")
+    print(f"the files kept as {kept}")
+    sent = server.sent
+    print(f"a first visit transferred {sent:,} bytes from a server that does not compress")
+    if sent > FIRST_VISIT_BYTES:
+        raise Failure(f"a first visit transfers {sent:,} bytes, more than {FIRST_VISIT_BYTES:,}")
+    glyph_drawn(window)
+
+    port = server.port
+    server.stop()
+    reload(page)
+    window = fitted(page, 1, what="the window after a reload with no server")
+    glyph_drawn(window)
+    window.click_control(window.layout.buttons["Command28"])
+    window.picture().save(pictures / "offline.png")
+    if not window.mask(window.layout.label3, dark):
+        raise Failure("offline, the professor says nothing")
+    print("with the server gone, a reload opens the page, and a draw and Ask play (offline.png)")
+
+    with tempfile.TemporaryDirectory() as scratch:
+        newer = Path(scratch) / "newer"
+        shutil.copytree(folder, newer)
+        worker = (newer / "sw.js").read_text()
+        build = re.search(r"glyphwise-[0-9.]+-[0-9a-f]+", worker).group(0)
+        (newer / "sw.js").write_text(worker.replace(build, build + "-newer"))
+        page_text = (newer / "index.html").read_text()
+        (newer / "index.html").write_text(
+            page_text.replace("<title>", '<meta name="build" content="newer">\n<title>'))
+        server = Server(newer, port)
+        try:
+            reload(page)
+            page.wait_for(f"caches.keys().then((k) => k.length === 1 && k[0].startsWith('{build}-newer'))",
+                          "the newer files kept and the old ones dropped", timeout=60)
+            reload(page)
+            fitted(page, 1, what="the window from the newer files")
+            expect("the page after the newer zip",
+                   page.evaluate("document.querySelector('meta[name=build]')?.content"), "newer")
+            print(f"a newer zip: its files replace the old ones ({build} dropped)")
+        finally:
+            server.stop()
+
+
 def main():
     folder, pictures = Path(sys.argv[1]), Path(sys.argv[2])
     pictures.mkdir(parents=True, exist_ok=True)
-    server = http.server.ThreadingHTTPServer(
-        ("127.0.0.1", 0), functools.partial(Served, directory=str(folder)))
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    base = f"http://127.0.0.1:{server.server_address[1]}/"
+    server = Server(folder)
+    base = server.base
     try:
         with tempfile.TemporaryDirectory() as profile, Browser(profile) as browser:
             page = browser.open_page(*VIEW, 2)
@@ -432,8 +454,12 @@ def main():
             check_quit(window, pictures)
             check_start_again_and_close(page)
             check_console(page, base)
+
+            check_devices(browser, base, pictures)
+            check_installable(browser, base)
+            check_offline(browser, folder, pictures)
     finally:
-        server.shutdown()
+        server.stop()
 
 
 if __name__ == "__main__":

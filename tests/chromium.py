@@ -97,16 +97,25 @@ class Browser:
                 return answer.get("result", {})
             self.events.append(answer)
 
-    def open_page(self, width, height, scale):
-        target = self.command("Target.createTarget", {"url": "about:blank"})["targetId"]
+    def new_context(self):
+        """A browser context of its own: a first visit, with nothing kept
+        from the pages before (cache, storage, service workers)."""
+        return self.command("Target.createBrowserContext")["browserContextId"]
+
+    def open_page(self, width, height, scale, mobile=False, context=None):
+        """A page of the given view in CSS pixels and device pixel ratio; a
+        mobile one is a phone's or tablet's, with a touch screen."""
+        target = self.command("Target.createTarget",
+                              {"url": "about:blank",
+                               **({"browserContextId": context} if context else {})})["targetId"]
         session = self.command("Target.attachToTarget",
                                {"targetId": target, "flatten": True})["sessionId"]
         page = Page(self, session)
         for domain in ("Page", "Runtime", "Log", "Network"):
             page.command(f"{domain}.enable")
-        page.command("Emulation.setDeviceMetricsOverride",
-                     {"width": width, "height": height, "deviceScaleFactor": scale,
-                      "mobile": False})
+        page.view(width, height, scale, mobile)
+        if mobile:
+            page.command("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
         return page
 
     def take_events(self, session):
@@ -149,6 +158,15 @@ class Page:
     def go(self, url):
         self.command("Page.navigate", {"url": url})
 
+    def view(self, width, height, scale, mobile=False):
+        """The view's size: a phone turned, a window resized."""
+        metrics = {"width": width, "height": height, "deviceScaleFactor": scale, "mobile": mobile}
+        if mobile:
+            upright = height >= width
+            metrics["screenOrientation"] = {"type": "portraitPrimary" if upright else
+                                            "landscapePrimary", "angle": 0 if upright else 90}
+        self.command("Emulation.setDeviceMetricsOverride", metrics)
+
     def evaluate(self, expression):
         result = self.command("Runtime.evaluate",
                               {"expression": expression, "returnByValue": True,
@@ -159,19 +177,31 @@ class Page:
 
     def wait_for(self, expression, what, timeout=30):
         deadline = time.monotonic() + timeout
+        thrown = None
         while time.monotonic() < deadline:
-            value = self.evaluate(expression)
+            # While the page is being loaded anew, its script may not run yet.
+            try:
+                value = self.evaluate(expression)
+            except Failure as failure:
+                thrown, value = failure, None
             if value:
                 return value
             time.sleep(0.05)
         self.collect()
-        raise Failure(f"{what} not within {timeout} s; the console: {self.console}")
+        raise Failure(f"{what} not within {timeout} s; the console: {self.console}"
+                      + (f"; the last try: {thrown}" if thrown else ""))
 
     def click(self, x, y):
         for kind in ("mousePressed", "mouseReleased"):
             self.command("Input.dispatchMouseEvent",
                          {"type": kind, "x": x, "y": y, "button": "left", "buttons": 1,
                           "clickCount": 1})
+
+    def tap(self, x, y):
+        """A finger's tap at (x, y)."""
+        self.command("Input.dispatchTouchEvent",
+                     {"type": "touchStart", "touchPoints": [{"x": x, "y": y}]})
+        self.command("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
 
     def screenshot(self):
         data = self.command("Page.captureScreenshot", {"format": "png"})["data"]
