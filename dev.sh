@@ -84,12 +84,10 @@ quietly() {
 
 # with_utf8 COMMAND...: Qt's tools (moc, rcc) warn without a UTF-8 locale,
 # which a bare container lacks; the tests keep the caller's locale.
+# shellcheck source=scripts/utf8-locale.sh
+. scripts/utf8-locale.sh
 with_utf8() {
-    if [ "$(locale charmap 2>/dev/null)" = UTF-8 ]; then
-        "$@"
-    else
-        LC_ALL=C.UTF-8 "$@"
-    fi
+    (use_utf8_locale && "$@")
 }
 
 wanted=("${build_packages[@]}")

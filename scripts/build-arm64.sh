@@ -33,34 +33,20 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-usage() {
-    echo "usage: $0 [--check [--ci]] [--out DIR]" >&2
-    exit 2
-}
+# shellcheck source=release-build.sh
+. scripts/release-build.sh
+usage="$0 [--check [--ci]] [--out DIR]"
 arguments=("$@")
 check=0
 ci=0
+# --in-root: the part that runs in the build's root.
 in_root=0
 out="build-arm64"
-while [ $# -gt 0 ]; do
-    case "$1" in
-    --check) check=1 ;;
-    --ci) ci=1 ;;
-    # The part that runs in the build's root.
-    --in-root) in_root=1 ;;
-    --out)
-        [ $# -ge 2 ] || usage
-        out=$2
-        shift
-        ;;
-    *) usage ;;
-    esac
-    shift
-done
-[ "$ci" = 0 ] || [ "$check" = 1 ] || usage
+read_options "$usage" --check --ci --in-root --out=out -- "$@"
+[ "$ci" = 0 ] || [ "$check" = 1 ] || { echo "usage: $usage" >&2; exit 2; }
 build_release=bookworm
 arch=arm64
-version=$(sed -n 's/^ *VERSION \([0-9.]*\)$/\1/p' CMakeLists.txt | head -n 1)
+version=$(project_version)
 deb=glyphwise_${version}_$arch.deb
 # The time limits of the Qt Test suites under emulation, which runs them
 # many times slower than natively: Qt Test's limit for one test function and
@@ -71,8 +57,7 @@ deb=glyphwise_${version}_$arch.deb
 emulated_time_factor=20
 
 if [ "$in_root" = 1 ]; then
-    # Qt's tools want a UTF-8 locale; a bare root has none.
-    [ "$(locale charmap 2>/dev/null)" = UTF-8 ] || export LC_ALL=C.UTF-8
+    use_utf8_locale
     native=$(dpkg --print-architecture)
     # What the package checks need: Debian's packaging tools, the desktop
     # file and metainfo checkers, git for the second build's copy, and the

@@ -28,41 +28,23 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-usage() {
-    echo "usage: $0 [--check [--engines LIST] | --qt-only] [--out DIR] [--qt-cache DIR]" >&2
-    exit 2
-}
+# shellcheck source=release-build.sh
+. scripts/release-build.sh
+# shellcheck source=qt-release.sh
+. scripts/qt-release.sh
 check=0
 qt_only=0
 out="build-web"
 engines=chromium,firefox,webkit
-while [ $# -gt 0 ]; do
-    case "$1" in
-    --check) check=1 ;;
-    --qt-only) qt_only=1 ;;
-    --out | --qt-cache | --engines)
-        [ $# -ge 2 ] || usage
-        case "$1" in
-        --out) out=$2 ;;
-        --qt-cache) GLYPHWISE_QT_CACHE=$2 ;;
-        *) engines=$2 ;;
-        esac
-        shift
-        ;;
-    *) usage ;;
-    esac
-    shift
-done
-
-. scripts/qt-release.sh
 qt_cache=${GLYPHWISE_QT_CACHE:-/var/cache/glyphwise/qt-web}
+read_options "$0 [--check [--engines LIST] | --qt-only] [--out DIR] [--qt-cache DIR]" \
+    --check --qt-only --out=out --qt-cache=qt_cache --engines=engines -- "$@"
 modes=()
 [ "$check" = 1 ] && modes+=(--check --engines "$engines")
 [ "$qt_only" = 1 ] && modes+=(--qt-only)
 run_on_qt_release "$qt_cache" "$out" scripts/build-web.sh "${modes[@]}"
 
-# Qt's tools want a UTF-8 locale; a bare root has none.
-[ "$(locale charmap 2>/dev/null)" = UTF-8 ] || export LC_ALL=C.UTF-8
+use_utf8_locale
 # Debian's Qt provides the host tools (moc, rcc, uic) of the same version as
 # the source; dpkg-dev unpacks the source; emscripten brings its clang, lld,
 # binaryen and node.
@@ -106,40 +88,20 @@ qt=$qt_cache/qt-${qt_version}-$key
 emsdk=$qt/emsdk
 export EMSDK=$emsdk
 
-"${sudo[@]}" mkdir -p "$qt_cache"
-exec 8<"$qt_cache"
-flock 8
-if [ ! -e "$qt/.glyphwise-complete" ]; then
-    echo "Building Qt $qt_version for WebAssembly into $qt"
-    "${sudo[@]}" rm -rf "$qt"
+make_emsdk() {
     "${sudo[@]}" mkdir -p "$emsdk/upstream"
     "${sudo[@]}" ln -s /usr/share/emscripten "$emsdk/upstream/emscripten"
     echo "EMSCRIPTEN_ROOT = emsdk_path + '/upstream/emscripten'" |
         "${sudo[@]}" tee "$emsdk/.emscripten" >/dev/null
-    work=$(mktemp -d /var/tmp/glyphwise-qt.XXXXXX)
-    trap 'rm -rf "$work"' EXIT
-    scripts/fetch-qt-source.sh --unpack "$work" >/dev/null
-    source_dir=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name "qt6-base-*")
-    mkdir "$work/build"
-    (
-        cd "$work/build"
-        "$source_dir/configure" -prefix "$qt" "${qt_options[@]}" -qt-host-path /usr -- \
-            -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-            -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
-        cmake --build . --parallel "$(nproc)"
-        "${sudo[@]}" cmake --install .
-    )
-    "${sudo[@]}" touch "$qt/.glyphwise-complete"
-    rm -rf "$work"
-    trap - EXIT
-fi
-exec 8<&-
+}
+build_qt_once "$qt_cache" "$qt" WebAssembly make_emsdk "${qt_options[@]}" -- \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain"
 echo "Qt for WebAssembly: $qt"
 [ "$qt_only" = 1 ] && exit 0
 
 # The program, with Qt's platform plugin and the GIF reader linked in.
 build="build-web/build"
-version=$(sed -n 's/^ *VERSION \([0-9.]*\)$/\1/p' CMakeLists.txt | head -n 1)
+version=$(project_version)
 "$qt/bin/qt-cmake" -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
     -DQT_SKIP_AUTO_PLUGIN_INCLUSION=OFF >/dev/null
 cmake --build "$build" --parallel "$(nproc)" --target glyphwise
@@ -170,20 +132,15 @@ stage_page() {
 stage=$build/zip
 rm -rf "$stage"
 stage_page "$build/app" "$stage"
-mkdir -p "$stage/licenses"
 cp LICENSE "$stage/LICENSE"
-cp /usr/share/common-licenses/LGPL-3 "$stage/licenses/LGPL-3.txt"
-cp /usr/share/common-licenses/GPL-3 "$stage/licenses/GPL-3.txt"
-for package in qt6-base-dev emscripten; do
-    cp -L "/usr/share/doc/$package/copyright" "$stage/licenses/$package.copyright.txt"
-done
-commit=$(git rev-parse HEAD 2>/dev/null || echo "the release $version")
-homepage=$(sed -n 's/^ *HOMEPAGE_URL "\(.*\)"$/\1/p' CMakeLists.txt)
-sed -e "s|@VERSION@|$version|g" -e "s|@QT_VERSION@|$qt_version|g" -e "s|@COMMIT@|$commit|g" \
+copy_licences "$stage" qt6-base-dev emscripten
+commit=$(release_commit)
+homepage=$(project_homepage)
+sed -e "s|@VERSION@|$version|g" -e "s|@QT_VERSION@|$qt_version|g" -e "s|@COMMIT@|${commit:-of the release $version}|g" \
     -e "s|@HOMEPAGE@|$homepage|g" -e "s|@QT_OPTIONS@|${qt_options[*]}|g" \
     -e "s|@EMSCRIPTEN_VERSION@|$emscripten_version|g" \
     packaging/web-notice.txt.in >"$stage/NOTICE.txt"
-epoch=${SOURCE_DATE_EPOCH:-$(date --utc --date="$(sed -n 's/^ -- .*  //p' packaging/changelog | head -n 1)" +%s)}
+epoch=$(release_epoch)
 mkdir -p "$out"
 zip=$out/glyphwise-$version-web.zip
 python3 packaging/make_archive.py "$zip" "$stage" "$epoch"
@@ -210,18 +167,14 @@ fi
 # are independent and mostly a link, one process each: side by side they
 # take little more than the longer one.
 again=$(mktemp -d /var/tmp/glyphwise-again.XXXXXX)
-git clone --quiet --no-hardlinks . "$again/glyphwise"
-"$again/glyphwise/scripts/build-web.sh" --qt-cache "$qt_cache" --out "$again/out" >"$again/log" 2>&1 &
+build_again "$again" scripts/build-web.sh --qt-cache "$qt_cache" --out "$again/out" &
 second_build=$!
 yardstick=$build/yardstick
 "$qt/bin/qt-cmake" -S bench/web -B "$yardstick" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DQT_SKIP_AUTO_PLUGIN_INCLUSION=OFF >/dev/null
 cmake --build "$yardstick" --parallel "$(nproc)" >/dev/null
-wait "$second_build" || { cat "$again/log" >&2; exit 1; }
-if ! cmp "$zip" "$again/out/$(basename "$zip")"; then
-    echo "FAIL: a second build in another folder gave another zip" >&2
-    exit 1
-fi
+wait "$second_build"
+same_bytes "in another folder" "$out" "$again/out" "$(basename "$zip")"
 echo "A second build in another folder gave the same zip, to the byte"
 rm -rf "$again"
 

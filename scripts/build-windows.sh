@@ -33,42 +33,24 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-usage() {
-    echo "usage: $0 [--check | --qt-only] [--out DIR] [--qt-cache DIR] [--build DIR]" >&2
-    exit 2
-}
+# shellcheck source=release-build.sh
+. scripts/release-build.sh
+# shellcheck source=qt-release.sh
+. scripts/qt-release.sh
 check=0
 qt_only=0
 out="build-windows"
 build="build-windows/build"
-while [ $# -gt 0 ]; do
-    case "$1" in
-    --check) check=1 ;;
-    --qt-only) qt_only=1 ;;
-    --out | --qt-cache | --build)
-        [ $# -ge 2 ] || usage
-        case "$1" in
-        --out) out=$2 ;;
-        --qt-cache) GLYPHWISE_QT_CACHE=$2 ;;
-        --build) build=$2 ;;
-        esac
-        shift
-        ;;
-    *) usage ;;
-    esac
-    shift
-done
-
-. scripts/qt-release.sh
 qt_cache=${GLYPHWISE_QT_CACHE:-/var/cache/glyphwise/qt-windows}
+read_options "$0 [--check | --qt-only] [--out DIR] [--qt-cache DIR] [--build DIR]" \
+    --check --qt-only --out=out --qt-cache=qt_cache --build=build -- "$@"
 modes=()
 [ "$check" = 1 ] && modes+=(--check)
 [ "$qt_only" = 1 ] && modes+=(--qt-only)
 run_on_qt_release "$qt_cache" "$out" scripts/build-windows.sh "${modes[@]}"
 
 mingw=x86_64-w64-mingw32
-# Qt's tools want a UTF-8 locale; a bare root has none.
-[ "$(locale charmap 2>/dev/null)" = UTF-8 ] || export LC_ALL=C.UTF-8
+use_utf8_locale
 # Debian's Qt provides the host tools (moc, rcc, uic) of the same version as
 # the source; dpkg-dev unpacks the source.
 build_packages=(cmake ninja-build g++ qt6-base-dev dpkg-dev xz-utils
@@ -116,41 +98,19 @@ compiler=$($mingw-g++-posix --version | head -n 1)
 key=$(printf '%s\n' "$qt_version" "${qt_options[@]}" "${qt_cmake_options[@]}" "$compiler" "$(cat "$toolchain")" |
     sha256sum | cut -c 1-12)
 qt=$qt_cache/qt-${qt_version}-$key
-
-"${sudo[@]}" mkdir -p "$qt_cache"
-exec 8<"$qt_cache"
-flock 8
-if [ ! -e "$qt/.glyphwise-complete" ]; then
-    echo "Building Qt $qt_version for $mingw into $qt"
-    "${sudo[@]}" rm -rf "$qt"
-    # Qt's own toolchain file names this one, so it goes with the Qt.
-    "${sudo[@]}" mkdir -p "$qt"
+# Qt's own toolchain file names this one, so it goes with the Qt.
+keep_toolchain() {
     "${sudo[@]}" cp "$toolchain" "$qt/"
-    work=$(mktemp -d /var/tmp/glyphwise-qt.XXXXXX)
-    trap 'rm -rf "$work"' EXIT
-    scripts/fetch-qt-source.sh --unpack "$work" >/dev/null
-    source_dir=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name "qt6-base-*")
-    mkdir "$work/build"
-    (
-        cd "$work/build"
-        "$source_dir/configure" -prefix "$qt" "${qt_options[@]}" -qt-host-path /usr -- \
-            -G Ninja "${qt_cmake_options[@]}" -DCMAKE_TOOLCHAIN_FILE="$qt/$(basename "$toolchain")" \
-            -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
-        cmake --build . --parallel "$(nproc)"
-        "${sudo[@]}" cmake --install .
-    )
-    "${sudo[@]}" touch "$qt/.glyphwise-complete"
-    rm -rf "$work"
-    trap - EXIT
-fi
-exec 8<&-
+}
+build_qt_once "$qt_cache" "$qt" "$mingw" keep_toolchain "${qt_options[@]}" -- \
+    "${qt_cmake_options[@]}" -DCMAKE_TOOLCHAIN_FILE="$qt/$(basename "$toolchain")"
 echo "Qt for Windows: $qt"
 [ "$qt_only" = 1 ] && exit 0
 
 # The program: one static file, stripped, with no link time in it. The
 # toolchain is the source's own (the Qt was built with the same one), so the
 # Qt can lie anywhere.
-version=$(sed -n 's/^ *VERSION \([0-9.]*\)$/\1/p' CMakeLists.txt | head -n 1)
+version=$(project_version)
 testing=OFF
 [ "$check" = 1 ] && testing=ON
 # Debian's Qt leaves its plugins out of find_package; a static program must
@@ -161,17 +121,8 @@ testing=OFF
     -DQT_CHAINLOAD_TOOLCHAIN_FILE="$toolchain" >/dev/null
 cmake --build "$build" --parallel "$(nproc)"
 
-# The commit: git's, or in a source tar the one git archive wrote into it.
-commit=
-in_git=0
-if [ "$(git rev-parse --show-toplevel 2>/dev/null)" = "$(pwd -P)" ]; then
-    commit=$(git rev-parse HEAD)
-    in_git=1
-elif ! grep -q Format packaging/commit.txt; then
-    commit=$(cat packaging/commit.txt)
-fi
-# Times are those of the latest changelog entry, as in the Debian package.
-epoch=${SOURCE_DATE_EPOCH:-$(date --utc --date="$(sed -n 's/^ -- .*  //p' packaging/changelog | head -n 1)" +%s)}
+commit=$(release_commit)
+epoch=$(release_epoch)
 mkdir -p "$out"
 name=glyphwise-$version-windows-x86_64
 
@@ -179,15 +130,11 @@ name=glyphwise-$version-windows-x86_64
 # program linked statically with Qt.
 stage=$build/zip
 rm -rf "$stage"
-mkdir -p "$stage/licenses"
+mkdir -p "$stage"
 cp "$build/glyphwise.exe" "$stage/"
 sed 's/$/\r/' LICENSE >"$stage/LICENSE.txt"
-cp /usr/share/common-licenses/LGPL-3 "$stage/licenses/LGPL-3.txt"
-cp /usr/share/common-licenses/GPL-3 "$stage/licenses/GPL-3.txt"
 runtime_package=$(dpkg -S "$(realpath "$($mingw-g++-posix -print-file-name=libstdc++.a)")" | cut -d: -f1)
-for package in qt6-base-dev mingw-w64-x86-64-dev "$runtime_package"; do
-    cp -L "/usr/share/doc/$package/copyright" "$stage/licenses/$package.copyright.txt"
-done
+copy_licences "$stage" qt6-base-dev mingw-w64-x86-64-dev "$runtime_package"
 qt_upstream=${qt_version#*:}
 qt_upstream=${qt_upstream%%[+-]*}
 parts=$(python3 packaging/qt_third_party.py "$qt/sbom/qtbase-$qt_upstream.spdx" "$stage/licenses/qt-third-party.txt")
@@ -197,7 +144,7 @@ echo "Inside those Qt libraries are $parts. licenses/qt-third-party.txt names ea
     "with its version, licence and copyright, as Qt's own description of this build lists them." |
     fmt -w 76 >"$paragraphs/third-party"
 echo "${qt_options[*]} -- ${qt_cmake_options[*]}" | fmt -w 72 | sed 's/^/    /' >"$paragraphs/options"
-homepage=$(sed -n 's/^ *HOMEPAGE_URL "\(.*\)"$/\1/p' CMakeLists.txt)
+homepage=$(project_homepage)
 sed -e "s|@VERSION@|$version|g" -e "s|@QT_VERSION@|$qt_version|g" -e "s|@QT_UPSTREAM@|$qt_upstream|g" \
     -e "s|@COMMIT@|${commit:-of the release $version}|g" -e "s|@HOMEPAGE@|$homepage|g" \
     -e "s|@RUNTIME_PACKAGE@|$runtime_package|g" \
@@ -212,7 +159,7 @@ archives=("$name.zip")
 # The source tar: the program's source at that commit, and Qt's Debian
 # source package as the build fetched and checked it, laid out as the
 # build's source cache so that a build from the tar needs no download.
-if [ "$in_git" = 1 ]; then
+if in_own_git_tree; then
     source_stage=$build/source/$name-source
     rm -rf "$build/source"
     mkdir -p "$source_stage/qt-source"
@@ -261,18 +208,11 @@ bash tests/check_windows_desktop.sh "$msi" "$stage/glyphwise.exe" "$build/wine_p
 # elsewhere, and later, must give the same bytes, and neither build's
 # folders may be in the program.
 again=$(mktemp -d /var/tmp/glyphwise-again.XXXXXX)
-git clone --quiet --no-hardlinks . "$again/clone/glyphwise"
 mkdir "$again/qt"
 cp -a "$qt" "$again/qt/"
-(cd "$again/clone/glyphwise" && scripts/build-windows.sh --qt-cache "$again/qt" \
-    --build "$again/elsewhere/build" --out "$again/out") >"$again/log" 2>&1 ||
-    { cat "$again/log" >&2; exit 1; }
-for file in "$name.zip" "$name-source.tar" "$name.msi"; do
-    if ! cmp "$out/$file" "$again/out/$file"; then
-        echo "FAIL: a second build elsewhere gave another $file" >&2
-        exit 1
-    fi
-done
+build_again "$again" scripts/build-windows.sh --qt-cache "$again/qt" \
+    --build "$again/elsewhere/build" --out "$again/out"
+same_bytes elsewhere "$out" "$again/out" "$name.zip" "$name-source.tar" "$name.msi"
 if grep -q -F "$qt" "$again/elsewhere/build/build.ninja"; then
     echo "FAIL: the build with a copy of the Qt still uses the Qt at $qt" >&2
     exit 1

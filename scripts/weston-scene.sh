@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the checks that ask Weston where a window stands.
 #
 #   weston-debug scene-graph | weston_toplevel PID TITLE

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts that need a real Wayland compositor: starts a
 # headless Weston on a private socket in a private XDG_RUNTIME_DIR, takes the
 # X display out of the environment so that nothing falls back to X11, sets

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts that need a real X server: starts Xvfb on a display
 # number it finds free, exports DISPLAY, and stops the server on exit.
 # Sets the screen from xvfb_screen when it is set (as WIDTHxHEIGHTxDEPTH).
@@ -36,10 +37,13 @@ press() {
     sleep 0.2
 }
 
-# Waits up to 5 s for the program started as $pid, with its output in
-# $xvfb_dir/output, to end: with status 0, having printed nothing. $1 names
-# the moment in the report; the caller's fail() reports a fault.
+# expect_clean_end PID MOMENT: waits up to 5 s for the program started as
+# PID, with its output in $xvfb_dir/output, to end: with status 0, having
+# printed nothing. MOMENT names the moment in the report; the caller's fail()
+# reports a fault.
 expect_clean_end() {
+    local pid=$1
+    shift
     for _ in $(seq 50); do
         kill -0 "$pid" 2>/dev/null || break
         sleep 0.1

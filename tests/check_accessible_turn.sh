@@ -36,9 +36,9 @@ platform=$2
 program=$3
 driver=$4
 here=$(cd "$(dirname "$0")" && pwd)
-# Every desktop session has a UTF-8 locale, and Qt warns without one; a bare
-# container may have no locale at all.
-[ "$(locale charmap 2>/dev/null)" = UTF-8 ] || export LC_ALL=C.UTF-8
+# shellcheck source=../scripts/utf8-locale.sh
+. "$here/../scripts/utf8-locale.sh"
+use_utf8_locale
 
 case "$platform" in
 wayland)

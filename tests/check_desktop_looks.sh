@@ -21,7 +21,9 @@ pictures=$2
 noto=${3:-}
 liberation=${4:-}
 here=$(cd "$(dirname "$0")" && pwd)
-[ "$(locale charmap 2>/dev/null)" = UTF-8 ] || export LC_ALL=C.UTF-8
+# shellcheck source=../scripts/utf8-locale.sh
+. "$here/../scripts/utf8-locale.sh"
+use_utf8_locale
 mkdir -p "$pictures"
 
 # Breeze for Qt 6 where the release has it, else Qt's Fusion, as on a

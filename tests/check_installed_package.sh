@@ -51,9 +51,9 @@ rm -f "$apt_log"
     fail "the installed glyphwise is not the package's version"
 echo "installed $(basename "$deb") on Debian $(cat /etc/debian_version)"
 
-# Every desktop session has a UTF-8 locale, and Qt warns without one; a bare
-# container may have no locale at all.
-[ "$(locale charmap 2>/dev/null)" = UTF-8 ] || export LC_ALL=C.UTF-8
+# shellcheck source=../scripts/utf8-locale.sh
+. "$here/../scripts/utf8-locale.sh"
+use_utf8_locale
 # shellcheck source=../scripts/xvfb.sh
 . "$here/../scripts/xvfb.sh"
 XDG_RUNTIME_DIR=$xvfb_dir/runtime
@@ -79,6 +79,6 @@ changed=$(compare -metric AE "$xvfb_dir/before.png" "$xvfb_dir/during.png" null:
 [ "${changed%% *}" -gt 0 ] 2>/dev/null || fail "the draw and the choice changed nothing on screen"
 
 press 280 376 # Quit
-expect_clean_end Quit
+expect_clean_end "$pid" Quit
 echo "the installed program showed its window ($colours colours), played a draw and a choice," \
     "and ended with status 0 on Quit, printing nothing"

@@ -84,10 +84,10 @@ toplevel() {
 # Waits until the window stands wholly on output $1 and has drawn a frame
 # there; sets left and top, the portrait's place in Weston's coordinates.
 settle_on() {
-    local view= x1 y1 x2 y2 outputs
+    local view='' x1 y1 y2 outputs
     for _ in $(seq 100); do
         view=$(toplevel) || true
-        read -r x1 y1 x2 y2 outputs <<<"$view"
+        read -r x1 y1 _ y2 outputs <<<"$view"
         [ "${outputs:-}" = "$1" ] && break
         sleep 0.1
     done
@@ -149,10 +149,18 @@ difference() {
 # other one: the 1x drawing blown up on X2, the 2x drawing shrunk on X1.
 convert "$assets/professor.gif" -filter point -resize 412x412 "$work/blown-up.png"
 convert "$assets/professor@2x.gif" -resize 206x206 "$work/shrunk.png"
-right_X1=$assets/professor.gif
-wrong_X1=$work/shrunk.png
-right_X2=$assets/professor@2x.gif
-wrong_X2=$work/blown-up.png
+drawing_for() {
+    case "$1" in
+    X1) echo "$assets/professor.gif" ;;
+    X2) echo "$assets/professor@2x.gif" ;;
+    esac
+}
+drawing_against() {
+    case "$1" in
+    X1) echo "$work/shrunk.png" ;;
+    X2) echo "$work/blown-up.png" ;;
+    esac
+}
 
 # Checks the portrait on output $1 in a fresh screenshot named $2: close to
 # the right drawing (an exact copy gives 0) and much closer to it than to the
@@ -161,7 +169,8 @@ check() {
     shot=$artifacts/portrait-$2.png
     import -window root "$shot"
     local right wrong
-    eval "right=\$right_$1 wrong=\$wrong_$1"
+    right=$(drawing_for "$1")
+    wrong=$(drawing_against "$1")
     local to_right to_wrong
     to_right=$(difference "$1" "$right")
     to_wrong=$(difference "$1" "$wrong")

@@ -10,9 +10,9 @@ program=$1
 wm_close=$2
 screenshot=$3
 here=$(cd "$(dirname "$0")" && pwd)
-# Every desktop session has a UTF-8 locale, and Qt warns without one; a bare
-# container may have no locale at all.
-[ "$(locale charmap 2>/dev/null)" = UTF-8 ] || export LC_ALL=C.UTF-8
+# shellcheck source=../scripts/utf8-locale.sh
+. "$here/../scripts/utf8-locale.sh"
+use_utf8_locale
 
 # shellcheck source=../scripts/xvfb.sh
 . "$here/../scripts/xvfb.sh"
@@ -51,7 +51,7 @@ start
 mkdir -p "$(dirname "$screenshot")"
 import -window "$window" "$screenshot"
 "$wm_close" "$window"
-expect_clean_end "close request"
+expect_clean_end "$pid" "close request"
 
 start
 import -window "$window" "$xvfb_dir/before.png"
@@ -62,4 +62,4 @@ changed=$(changed_pixels "$xvfb_dir/before.png" "$xvfb_dir/during.png")
 [ "$changed" -gt 0 ] || fail "the draw and the choice changed nothing on screen"
 echo "the draw and the choice changed $changed pixels"
 press 280 376 # Quit
-expect_clean_end "Quit after a draw and a choice"
+expect_clean_end "$pid" "Quit after a draw and a choice"

@@ -54,4 +54,4 @@ env -i PATH="$PATH" DISPLAY="$DISPLAY" XDG_RUNTIME_DIR="$runtime" "${SANITIZER_O
 pid=$!
 find_glyphwise_window || fail "no locale: no window appeared; it printed: $(cat "$xvfb_dir/output")"
 "$wm_close" "$window"
-expect_clean_end "no locale"
+expect_clean_end "$pid" "no locale"

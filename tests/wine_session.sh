@@ -17,7 +17,9 @@ stop_wine_session() {
 }
 trap stop_wine_session EXIT
 
-[ "$(locale charmap 2>/dev/null)" = UTF-8 ] || export LC_ALL=C.UTF-8
+# shellcheck source=../scripts/utf8-locale.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../scripts/utf8-locale.sh"
+use_utf8_locale
 export XDG_RUNTIME_DIR=$wine_dir/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 export HOME=$wine_dir/home
