@@ -39,12 +39,14 @@ build_packages=(cmake ninja-build g++ qt6-base-dev qt6-wayland libgl-dev libxkbc
 # desktop and packaging checkers, git, which copies the source for the
 # reproducibility check, and for the desktop checks GNOME's theme for Qt
 # programs, GNOME's font, xrdb for the X resources of GNOME's large text, and
-# xprop for a desktop's work area, and Openbox to frame the window.
+# xprop for a desktop's work area, Openbox to frame the window, and the
+# checkers of the C++ sources' format and of the shell scripts.
 test_packages=(xvfb xdotool libx11-dev imagemagick weston
     dbus dbus-session-bus-common at-spi2-core python3 python3-pyatspi orca
     binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
     desktop-file-utils appstream dpkg-dev file lintian git
-    qt6-gtk-platformtheme fonts-cantarell x11-xserver-utils x11-utils openbox)
+    qt6-gtk-platformtheme fonts-cantarell x11-xserver-utils x11-utils openbox
+    clang-format shellcheck)
 # KDE's Breeze style for Qt 6 and Plasma 6's platform theme with its colour
 # schemes, where the release has them: Debian 13 on, and testing and
 # unstable, whose /etc/debian_version names no number.
