@@ -29,7 +29,7 @@ from pathlib import Path
 from checking import Failure, expect, run_check
 from chromium import Browser
 from web_window import (ABOUT_TITLE, FITS, WINDOWS, Server, close_about, dark, fitted,
-                        glyph_drawn, load, open_about, play_turn, pure_blue, quit_program,
+                        glyph_drawn, load, open_about, play_turn, blue_ink, quit_program,
                         windows)
 
 VIEW = (1280, 900)
@@ -124,7 +124,7 @@ def check_layout(window, name=None, at_least_design=True):
     around = share(edge(x - 2, y - 2, w + 4, h + 4), lambda c: c == background)
     if fill == background or around < 0.9:
         raise Failure(f"{name}: Label2 is not a box of its own colour at {window.layout.label2}")
-    if not window.mask(window.layout.label2, pure_blue):
+    if not window.mask(window.layout.label2, blue_ink):
         raise Failure(f"{name}: Label2 shows no \"_\" in blue")
     print(f"{name}: every button and Image1 at its place, every caption whole "
           f"({len(window.layout.buttons)} buttons); Label2 in its own colour {fill}")
@@ -166,10 +166,10 @@ def check_about(window, pictures, current):
           f"and a line of text {ink_right - ink_left:.0f} pixels wide")
     # The box is modal: a letter clicked behind it (one in the bottom row,
     # below the box) is not chosen.
-    before = window.mask(window.layout.label2, pure_blue)
+    before = window.mask(window.layout.label2, blue_ink)
     window.click_control(window.layout.buttons["Z" if current != "Z" else "Y"])
     window.picture()
-    if window.mask(window.layout.label2, pure_blue) != before:
+    if window.mask(window.layout.label2, blue_ink) != before:
         raise Failure("a letter clicked behind the About box was chosen")
     if not any(w["title"] == ABOUT_TITLE for w in windows(window.page)):
         raise Failure("a click on the window behind the box closed the box")

@@ -55,7 +55,9 @@ class Layout:
 
 # The program's windows in the page, as Qt for WebAssembly makes them: one
 # element each in the shadow root of the page's screen, the title in its
-# title bar, the client area (menu bar included) its canvas.
+# title bar, the client area (menu bar included) its canvas. The title is
+# read as a learner reads it, without the line breaks some engines put around
+# it (WebKitGTK 2.50).
 WINDOWS = """(() => {
     const host = document.querySelector('#screen #qt-shadow-container');
     if (!host || !host.shadowRoot) return [];
@@ -65,7 +67,7 @@ WINDOWS = """(() => {
             const canvas = w.querySelector('canvas.qt-window-content').getBoundingClientRect();
             const frame = w.getBoundingClientRect();
             const title = w.querySelector('.title-bar');
-            return {title: title ? title.innerText : '', x: canvas.x, y: canvas.y,
+            return {title: title ? title.innerText.trim() : '', x: canvas.x, y: canvas.y,
                     width: canvas.width, height: canvas.height,
                     frame: [frame.x, frame.y, frame.width, frame.height]};
         });
@@ -73,14 +75,20 @@ WINDOWS = """(() => {
 MAIN_WINDOW = f"{WINDOWS}.find((w) => w.title === 'Glyphwise!')"
 # The page has fitted the window to its room this many times.
 FITS = "Number(document.documentElement.dataset.fits || 0)"
+# Resolves once the page has drawn what the events so far asked for: Qt draws
+# its windows in the next animation frame, so the one after it shows them.
+NEXT_FRAMES = ("new Promise((done) => requestAnimationFrame(() => "
+               "requestAnimationFrame(() => done(true))))")
 
 
 def dark(colour):
     return sum(colour) < 3 * 100
 
 
-def pure_blue(colour):
-    return colour[2] > 200 and colour[0] < 60 and colour[1] < 60
+def blue_ink(colour):
+    """Label2's blue text, anti-aliased edges and thin strokes included: far
+    bluer than it is red or green, where the background is grey."""
+    return colour[2] - max(colour[0], colour[1]) > 40
 
 
 class Served(http.server.SimpleHTTPRequestHandler):
@@ -176,13 +184,16 @@ class Window:
 
     def click(self, x, y):
         self.press(self.origin[0] + x, self.origin[1] + y)
-        time.sleep(0.15)
+        self.drawn()
+
+    def drawn(self):
+        self.page.evaluate(NEXT_FRAMES)
 
     def click_control(self, rect):
         self.click(rect[0] + rect[2] / 2, rect[1] + rect[3] / 2)
 
     def picture(self):
-        time.sleep(0.15)
+        self.drawn()
         self.shot = self.page.screenshot()
         return self.shot
 
@@ -262,7 +273,7 @@ def play_turn(window, name):
         window.click_control(window.layout.buttons[letter])
         window.click_control(window.layout.buttons["Command28"])
         window.picture()
-        chosen[letter] = "\n".join(window.mask(window.layout.label2, pure_blue))
+        chosen[letter] = "\n".join(window.mask(window.layout.label2, blue_ink))
         verdicts[letter] = "\n".join(window.mask(window.layout.label3, dark))
         if not chosen[letter] or not verdicts[letter]:
             raise Failure(f"{name}: after {letter} and Ask, Label2 or Label3 is empty")
@@ -293,7 +304,7 @@ def open_about(window):
     window.click(24, window.menu_bar / 2 + 4)
     box = window.page.wait_for(f"{WINDOWS}.find((w) => w.title === '{ABOUT_TITLE}')",
                                f"the box \"{ABOUT_TITLE}\"", timeout=10)
-    time.sleep(0.3)
+    window.drawn()
     return box
 
 

@@ -24,6 +24,7 @@ from checking import Failure
 from chromium import Picture
 
 MINIBROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"
+PAGE_SIZE = "[innerWidth, innerHeight]"
 
 
 class Session:
@@ -61,17 +62,26 @@ class Session:
     def screenshot(self):
         return Picture(base64.b64decode(self.call("GET", "screenshot")))
 
-    def fit_view(self):
-        """The browser's window sized so that its page shows the view."""
-        for _ in range(3):
-            inner = self.evaluate("[innerWidth, innerHeight]")
+    def fit_view(self, timeout=10):
+        """The browser's window sized so that its page shows the view: the
+        window's frame is the window's size less the page's. The window
+        system and then the engine take a resize in their own time, so each
+        one is waited for to reach the page before the page is measured
+        again; one that reaches it in steps is made good on the next round."""
+        inner = self.evaluate(PAGE_SIZE)
+        for _ in range(5):
             if inner == list(self.view):
                 return
             rect = self.call("GET", "window/rect")
             self.call("POST", "window/rect",
                       {"width": rect["width"] + self.view[0] - inner[0],
                        "height": rect["height"] + self.view[1] - inner[1]})
-        raise Failure(f"{self.name}: its page shows {inner}, not the {self.view} asked for")
+            before, deadline = inner, time.monotonic() + timeout
+            while inner == before and time.monotonic() < deadline:
+                time.sleep(0.05)
+                inner = self.evaluate(PAGE_SIZE)
+        if inner != list(self.view):
+            raise Failure(f"{self.name}: its page shows {inner}, not the {self.view} asked for")
 
 
 def free_port():
