@@ -25,15 +25,14 @@ def run_check(main):
 
 
 def trim(rows):
-    """Rows of "#" (ink) and "." cut to the smallest rectangle that holds all
-    the ink, so that two masks compare wherever they were taken."""
-    rows = list(rows)
-    while rows and "#" not in rows[0]:
-        rows.pop(0)
-    while rows and "#" not in rows[-1]:
-        rows.pop()
-    if not rows:
+    """Rows of marks of ink ("#", or a digit for how much) and "." (none)
+    cut to the smallest rectangle that holds all the ink, so that two masks
+    compare wherever they were taken."""
+    rows = [r for r in rows]
+    inked = [i for i, r in enumerate(rows) if r.strip(".")]
+    if not inked:
         return []
-    left = min(r.index("#") for r in rows if "#" in r)
-    right = max(r.rindex("#") for r in rows if "#" in r)
-    return [r[left:right + 1] for r in rows]
+    rows = rows[inked[0]:inked[-1] + 1]
+    left = min(len(r) - len(r.lstrip(".")) for r in rows if r.strip("."))
+    right = max(len(r.rstrip(".")) for r in rows if r.strip("."))
+    return [r[left:right] for r in rows]

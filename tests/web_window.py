@@ -86,9 +86,12 @@ def dark(colour):
 
 
 def blue_ink(colour):
-    """Label2's blue text, anti-aliased edges and thin strokes included: far
-    bluer than it is red or green, where the background is grey."""
-    return colour[2] - max(colour[0], colour[1]) > 40
+    """How much of Label2's blue text a pixel shows, as a digit, or "." for
+    none: how much bluer it is than red or green, where the label's own
+    colour is grey. Anti-aliased edges and thin strokes count by their
+    shade, so that "i" and "l" differ where the dot meets the stem."""
+    blueness = colour[2] - max(colour[0], colour[1])
+    return str(min(9, blueness // 32)) if blueness > 40 else "."
 
 
 class Served(http.server.SimpleHTTPRequestHandler):
@@ -203,12 +206,16 @@ class Window:
         return self.shot.at(int((self.origin[0] + x) * s + s / 2 - 0.5),
                             int((self.origin[1] + y) * s + s / 2 - 0.5))
 
-    def mask(self, rect, is_ink):
+    def mask(self, rect, ink):
         """The ink in a rectangle of the client area, at device pixels,
-        trimmed to its extent."""
+        trimmed to its extent: "#" where ink(colour) holds, or the mark it
+        gives, and "." where there is none."""
+        def mark(colour):
+            found = ink(colour)
+            return found if isinstance(found, str) else "#" if found else "."
         x0, y0, w, h = (round(v * self.scale) for v in rect)
         ox, oy = round(self.origin[0] * self.scale), round(self.origin[1] * self.scale)
-        rows = ["".join("#" if is_ink(self.shot.at(ox + x, oy + y)) else "."
+        rows = ["".join(mark(self.shot.at(ox + x, oy + y))
                         for x in range(x0, x0 + w)) for y in range(y0, y0 + h)]
         return trim(rows)
 
