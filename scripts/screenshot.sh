@@ -17,9 +17,9 @@ output=${2:-$here/../docs/screenshot.png}
 "$program" &
 program_pid=$!
 find_glyphwise_window
-press 152 76  # Press to for a new letter.
-press 128 288 # Q
-press 416 240 # Ask ProfessorMarrowby.
+press_and_see 152 76  # Press to for a new letter.
+press_and_see 128 288 # Q
+press_and_see 416 240 # Ask ProfessorMarrowby.
 
 mkdir -p "$(dirname "$output")"
 import -window "$window" "$output"

@@ -22,35 +22,61 @@ fi
 DISPLAY=:$(cat "$xvfb_dir/display")
 export DISPLAY
 
-# Waits up to 10 s for the window "Glyphwise!" and sets window (its X id)
-# and menu_bar (the height above its 403-pixel client area).
+# Waits up to 30 s for the window "Glyphwise!" to be shown and painted, and
+# sets window (its X id) and menu_bar (the height above its 403-pixel client
+# area). A painted window holds many colours (the portrait alone brings many
+# greys); one not painted yet, the one colour behind it.
 find_glyphwise_window() {
-    window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Glyphwise!$' | head -n 1) ||
+    local deadline=$((SECONDS + 30))
+    window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Glyphwise!$' | head -n 1) ||
         return 1
-    sleep 0.3
+    until [ "$(import -window "$window" png:- 2>/dev/null | identify -format '%k' - 2>/dev/null)" -gt 100 ] 2>/dev/null; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.05
+    done
     menu_bar=$(($(xdotool getwindowgeometry --shell "$window" | sed -n 's/^HEIGHT=//p') - 403))
 }
 
-# Clicks the pointer at a place in the window's client area. Needs: xdotool.
+# press X Y: clicks the pointer at a place in the window's client area. The
+# program takes the clicks in turn, in the order given. Needs: xdotool.
 press() {
     xdotool mousemove --window "$window" "$1" $(($2 + menu_bar)) click 1
-    sleep 0.2
 }
 
-# expect_clean_end PID MOMENT: waits up to 5 s for the program started as
+# window_pixels FILE: the window's pixels now, as raw RGB bytes in FILE.
+window_pixels() {
+    import -window "$window" -depth 8 "rgb:$1"
+}
+
+# press_and_see X Y: presses as press does and waits up to 10 s for the
+# window to show what the click changed; fails where it shows no change.
+press_and_see() {
+    local deadline=$((SECONDS + 10))
+    window_pixels "$xvfb_dir/unpressed.rgb"
+    press "$1" "$2"
+    window_pixels "$xvfb_dir/pressed.rgb"
+    while cmp -s "$xvfb_dir/unpressed.rgb" "$xvfb_dir/pressed.rgb"; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.05
+        window_pixels "$xvfb_dir/pressed.rgb"
+    done
+}
+
+# expect_clean_end PID MOMENT: waits up to 20 s for the program started as
 # PID, with its output in $xvfb_dir/output, to end: with status 0, having
-# printed nothing. MOMENT names the moment in the report; the caller's fail()
-# reports a fault.
+# printed nothing. It ends at once; the sanitized build's leak check at the
+# end takes a second or two on a busy machine. MOMENT names the moment in the
+# report; the caller's fail() reports a fault.
 expect_clean_end() {
     local pid=$1
     shift
-    for _ in $(seq 50); do
+    for _ in $(seq 400); do
         kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
+        sleep 0.05
     done
     if kill -0 "$pid" 2>/dev/null; then
         kill "$pid"
-        fail "$1: still running 5 s later"
+        fail "$1: still running 20 s later"
     fi
     status=0
     wait "$pid" || status=$?

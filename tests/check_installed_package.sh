@@ -71,8 +71,8 @@ width=$(xdotool getwindowgeometry --shell "$window" | sed -n 's/^WIDTH=//p')
 import -window "$window" "$xvfb_dir/before.png"
 colours=$(identify -format '%k' "$xvfb_dir/before.png")
 [ "$colours" -gt 100 ] || fail "the window shows only $colours colours: it is not painted"
-press 152 76 # Press to for a new letter.
-press 48 208 # A
+press_and_see 152 76 || fail "the draw changed nothing on screen" # Press to for a new letter.
+press_and_see 48 208 || fail "the choice changed nothing on screen" # A
 import -window "$window" "$xvfb_dir/during.png"
 [ -z "$screenshot" ] || cp "$xvfb_dir/during.png" "$screenshot"
 changed=$(compare -metric AE "$xvfb_dir/before.png" "$xvfb_dir/during.png" null: 2>&1 || true)

@@ -71,7 +71,12 @@ done
 # of X1 as it does in Weston's layout. X1 shows X pixels 0-639 at scale 1, X2
 # X pixels 640-1919 at scale 2.
 xdotool windowmove "$x2_window" 640 0
-sleep 0.5
+for _ in $(seq 100); do
+    xdotool getwindowgeometry --shell "$x2_window" | grep -q -x 'X=640' && break
+    sleep 0.1
+done
+xdotool getwindowgeometry --shell "$x2_window" | grep -q -x 'X=640' ||
+    fail "X2's window did not move right of X1's"
 
 # shellcheck source=../scripts/weston-scene.sh
 . "$here/../scripts/weston-scene.sh"

@@ -55,8 +55,8 @@ expect_clean_end "$pid" "close request"
 
 start
 import -window "$window" "$xvfb_dir/before.png"
-press 152 76 # Press to for a new letter.
-press 48 208 # A
+press_and_see 152 76 || fail "the draw changed nothing on screen" # Press to for a new letter.
+press_and_see 48 208 || fail "the choice changed nothing on screen" # A
 import -window "$window" "$xvfb_dir/during.png"
 changed=$(changed_pixels "$xvfb_dir/before.png" "$xvfb_dir/during.png")
 [ "$changed" -gt 0 ] || fail "the draw and the choice changed nothing on screen"
