@@ -33,8 +33,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# shellcheck source=release-build.sh
-. scripts/release-build.sh
 # shellcheck source=qt-release.sh
 . scripts/qt-release.sh
 check=0

@@ -2,7 +2,11 @@
 # Sourced by the scripts that build a static Qt from Debian 13's own source
 # (scripts/build-windows.sh, scripts/build-web.sh): the release that Qt comes
 # from, where its source is kept, what both leave out, the way there from
-# another release, and the Qt built once into its cache.
+# another release, and the Qt built once into its cache; with what every
+# release build shares (scripts/release-build.sh).
+
+# shellcheck source=release-build.sh
+. "$(dirname "${BASH_SOURCE[0]}")/release-build.sh"
 
 # Debian 13's Qt 6.8 is a long-term-support release.
 qt_release=trixie
