@@ -39,6 +39,12 @@ def expected_tree(chosen, verdict):
              ("group", "Marrowby Says..."), ("text", verdict), ("button", "Quit")])
 
 
+def told_a_turn(told):
+    """Whether UI Automation is told of a whole turn: "w" chosen and a verdict."""
+    return (len(told) > 1 and told[-2][1] in ("Yes!", "Try Again.") and
+            told == expected_tree("w", told[-2][1]))
+
+
 def tree(uia):
     out = program.run("wine", uia, "tree", program.TITLE)
     return [tuple(line.split(": ", 1)[1].rstrip("\r").split(" | ", 1))
@@ -72,9 +78,14 @@ def main():
         window.click_control(program.BUTTONS["Command1"])
         window.click_control(program.BUTTONS["W"])
         window.click_control(program.BUTTONS["Command28"])
-        time.sleep(0.5)
+        # Told once the program has taken the three clicks: Label2 "w" and a
+        # verdict in Label3.
+        deadline = time.monotonic() + 30
         after = tree(uia)
-        verdict = after[-2][1]
+        while not told_a_turn(after) and time.monotonic() < deadline:
+            time.sleep(0.1)
+            after = tree(uia)
+        verdict = after[-2][1] if len(after) > 1 else None
         if verdict not in ("Yes!", "Try Again."):
             raise Failure(f"Label3 is told to UI Automation as {verdict!r}")
         expect("what UI Automation is told after a turn", after, expected_tree("w", verdict))

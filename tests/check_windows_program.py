@@ -265,8 +265,17 @@ def check_about(window, menu_bar, pictures):
     time.sleep(0.5)
     run("import", "-window", "root", str(pictures / "about.png"))
     run("xdotool", "key", "ctrl+c")
-    time.sleep(0.3)
-    text = run("wine", PROBE, "clipboard").replace("\r", "")
+    # The box copies its title and text once it takes the key; while it
+    # writes, the clipboard is its own.
+    deadline = time.monotonic() + 20
+    while True:
+        try:
+            text = run("wine", PROBE, "clipboard").replace("\r", "")
+        except subprocess.CalledProcessError:
+            text = ""
+        if "About Glyphwise." in text or time.monotonic() > deadline:
+            break
+        time.sleep(0.1)
     if "About Glyphwise." not in text or "Glyphwise was written in Quillform by Orvandel." not in text:
         raise Failure(f"the About box reads {text!r}")
     print("its title and text: \"About Glyphwise.\", "
