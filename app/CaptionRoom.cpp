@@ -1,12 +1,11 @@
 #include "CaptionRoom.h"
 
+#include "GroupFrame.h"
 #include "TwipScale.h"
 
 #include <QFontMetricsF>
-#include <QGroupBox>
 #include <QPushButton>
 #include <QStyleOptionButton>
-#include <QStyleOptionGroupBox>
 
 #include <algorithm>
 
@@ -25,22 +24,11 @@ bool buttonCaptionFits(const QPushButton* button)
         room, Qt::AlignCenter | Qt::TextWordWrap, button->text()));
 }
 
-bool frameCaptionFits(const QGroupBox* box, const TwipScale& scale)
+bool frameCaptionFits(const GroupFrame* frame, const TwipScale& scale)
 {
     // A taller caption would crowd the frame's label below it.
-    if (QFontMetricsF(box->font()).height() > scale.captionLineRoom() + 0.01) {
-        return false;
-    }
-    QStyleOptionGroupBox option;
-    option.initFrom(box);
-    option.text = box->title();
-    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
-    option.textAlignment = box->alignment();
-    const QRect label =
-        box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
-    // The height the style gives the caption is its own measure, not the window's to grow.
-    return box->rect().contains(label) &&
-           label.width() >= box->fontMetrics().horizontalAdvance(box->title());
+    return QFontMetricsF(frame->font()).height() <= scale.captionLineRoom() + 0.01 &&
+           frame->rect().contains(frame->captionRect());
 }
 
 } // namespace
@@ -48,10 +36,11 @@ bool frameCaptionFits(const QGroupBox* box, const TwipScale& scale)
 bool captionsFit(const QWidget* client, const TwipScale& scale)
 {
     const auto buttons = client->findChildren<QPushButton*>();
-    const auto frames = client->findChildren<QGroupBox*>();
+    const auto frames = client->findChildren<GroupFrame*>();
     return std::all_of(buttons.begin(), buttons.end(), buttonCaptionFits) &&
-           std::all_of(frames.begin(), frames.end(),
-                       [&scale](const QGroupBox* box) { return frameCaptionFits(box, scale); });
+           std::all_of(frames.begin(), frames.end(), [&scale](const GroupFrame* frame) {
+               return frameCaptionFits(frame, scale);
+           });
 }
 
 } // namespace glyphwise::CaptionRoom

@@ -3,6 +3,7 @@
 #include "CaptionButton.h"
 #include "CaptionRoom.h"
 #include "DisplayFont.h"
+#include "GroupFrame.h"
 #include "Letter.h"
 #include "LetterButtons.h"
 #include "LetterDraw.h"
@@ -15,7 +16,6 @@
 #include "WindowScreen.h"
 
 #include <QFontInfo>
-#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -102,9 +102,11 @@ QLabel* Form1::addLabel(const QString& name, const QString& caption, const QRect
     return label;
 }
 
-QGroupBox* Form1::addFrame(const QString& name, const QString& caption, const QRect& twips)
+GroupFrame* Form1::addFrame(const QString& name, const QString& caption, const QRect& twips)
 {
-    return place(new QGroupBox(caption, centralWidget()), name, twips, false);
+    auto* frame = place(new GroupFrame(caption, centralWidget()), name, twips, false);
+    frame->followScale(scale_);
+    return frame;
 }
 
 QPushButton* Form1::addButton(const QString& name, const QString& caption, const QRect& twips)
@@ -291,6 +293,9 @@ void Form1::layOut(const TwipScale& scale, double captionPoints, double labelZoo
                                         .rect(twips.x(), twips.y(), twips.width(), twips.height()));
     }
     image1_->setGeometry(portraitGeometry());
+    for (auto* frame : centralWidget()->findChildren<GroupFrame*>()) {
+        frame->followScale(scale_);
+    }
 }
 
 void Form1::setVisible(bool visible)

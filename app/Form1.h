@@ -12,12 +12,13 @@
 #include <utility>
 #include <vector>
 
-class QGroupBox;
 class QLabel;
 class QMenu;
 class QPushButton;
 
 namespace glyphwise {
+
+class GroupFrame;
 
 // The program's one window: the letter draw, the 26 letter buttons, the
 // professor's portrait and verdict, Quit, and the About menu. The drill's
@@ -50,7 +51,7 @@ private:
     Control* place(Control* control, const QString& name, const QRect& twips, bool inFrame);
     QLabel* addLabel(const QString& name, const QString& caption, const QRect& twips,
                      const QFont& font, QWidget* parent);
-    QGroupBox* addFrame(const QString& name, const QString& caption, const QRect& twips);
+    GroupFrame* addFrame(const QString& name, const QString& caption, const QRect& twips);
     QPushButton* addButton(const QString& name, const QString& caption, const QRect& twips);
 
     void buildMenu();

@@ -1,5 +1,6 @@
 #include "Fakes.h"
 #include "Form1.h"
+#include "GroupFrame.h"
 #include "LetterButtonTable.h"
 #include "SystemColours.h"
 #include "WindowDriver.h"
@@ -45,8 +46,8 @@ QString captionOf(const QWidget* widget)
     if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
         return button->text();
     }
-    if (const auto* frame = qobject_cast<const QGroupBox*>(widget)) {
-        return frame->title();
+    if (const auto* frame = qobject_cast<const GroupFrame*>(widget)) {
+        return frame->caption();
     }
     return qobject_cast<const QLabel*>(widget)->text();
 }
