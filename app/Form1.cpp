@@ -300,6 +300,11 @@ void Form1::layOut(const TwipScale& scale, double captionPoints, double labelZoo
 
 void Form1::setVisible(bool visible)
 {
+    // Fitted to the window manager's own frame where it can be known before the window is mapped,
+    // the window is shown at the size and place it keeps once framed.
+    if (visible && !isVisible() && screen_->learnFrameBeforeShown()) {
+        fitToScreen();
+    }
     QMainWindow::setVisible(visible);
     if (visible) {
         screen_->windowShown();

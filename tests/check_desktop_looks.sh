@@ -68,6 +68,9 @@ settings=(
     "kde-plasma6-breeze-dark|1024x768x24|||PLASMA|BreezeDark|Noto Sans,10|1|Noto Sans,10"
     "fonts-liberation2-only|1024x768x24|||LIBERATION||||1|"
     "small-screen-640x480|640x480x24||||||1|"
+    "small-screen-640x360|640x360x24||||||1|"
+    "small-screen-640x290|640x290x24||||||1|"
+    "small-screen-320x240|320x240x24||||||1|"
     "screen-1024x768-scale-1.25|1024x768x24||||||1.25|"
     "screen-1280x1024-scale-1.5|1280x1024x24||||||1.5|"
     "screen-1920x1080-scale-1.75|1920x1080x24||||||1.75|"
@@ -155,6 +158,7 @@ for row in "${settings[@]}"; do
         XDG_CACHE_HOME="$home/.cache" QT_SCALE_FACTOR="$scale"
         GLYPHWISE_LOOK_NAME="$name" GLYPHWISE_LOOK_FONT="$font" GLYPHWISE_LOOK_PICTURES="$pictures")
     [ "$name" = bare ] && environment+=(GLYPHWISE_LOOK_DESIGN=1)
+    [ "$wm" = openbox ] && environment+=(GLYPHWISE_LOOK_FRAMED=1)
     case "$desktop" in
     GNOME)
         # What GNOME's settings daemon hands GTK, as GTK reads it without one.

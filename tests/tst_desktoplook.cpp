@@ -7,6 +7,7 @@
 //   GLYPHWISE_LOOK_STYLE    the style the setting must give, where it names one
 //   GLYPHWISE_LOOK_DESIGN   1 where the window must stand exactly as designed
 //   GLYPHWISE_LOOK_PICTURES where the picture of the window goes
+//   GLYPHWISE_LOOK_FRAMED   1 where a window manager frames the window
 
 #include "DisplayFont.h"
 #include "Fakes.h"
@@ -392,6 +393,10 @@ void DesktopLookTest::initTestCase()
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
     exposedAt_ = form_->geometry();
+    const QMargins frame = form_->windowHandle()->frameMargins();
+    qInfo("exposed at %d,%d %dx%d in a frame of %d,%d,%d,%d", exposedAt_.x(), exposedAt_.y(),
+          exposedAt_.width(), exposedAt_.height(), frame.left(), frame.top(), frame.right(),
+          frame.bottom());
     qInfo("%s: style %s, font %s %g pt, screen %dx%d, free %d,%d %dx%d, at ratio %g; window %d,%d "
           "%dx%d, %g twips to a pixel, captions at %g pt",
           qPrintable(setting("GLYPHWISE_LOOK_NAME")), qPrintable(QApplication::style()->name()),
@@ -478,9 +483,13 @@ void DesktopLookTest::windowStandsWhollyOnTheScreen()
 
 void DesktopLookTest::windowKeepsItsPlaceOnceFramed()
 {
-    // The window manager's frame, known once the window is framed, was counted before it was
-    // shown: the window does not jump when it becomes known.
-    QTest::qWait(300);
+    // The window manager's frame, asked for before the window was mapped, was counted before it
+    // was shown: the window does not jump once framed. Judged once the frame is known and a refit
+    // it calls for, queued on its way, would have run.
+    if (setting("GLYPHWISE_LOOK_FRAMED") == QLatin1String("1")) {
+        QTRY_VERIFY_WITH_TIMEOUT(!form_->windowHandle()->frameMargins().isNull(), 15000);
+    }
+    QCoreApplication::sendPostedEvents();
     QCOMPARE(form_->geometry(), exposedAt_);
 }
 
