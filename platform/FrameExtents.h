@@ -37,8 +37,6 @@ public:
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
 private:
-    [[nodiscard]] bool readAnswer();
-
     WId window_ = 0;
     quint32 extentsAtom_ = 0;
     QEventLoop* waiting_ = nullptr;

@@ -30,6 +30,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QStyleOptionButton>
 #include <QTest>
 
@@ -384,6 +385,9 @@ private:
     FakeServices fakes_;
     std::unique_ptr<Form1> form_;
     QRect exposedAt_;
+    QMargins frameAtExposure_;
+    // The times the window was to be fitted again once shown.
+    std::unique_ptr<QSignalSpy> refits_;
 };
 
 void DesktopLookTest::initTestCase()
@@ -393,10 +397,12 @@ void DesktopLookTest::initTestCase()
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
     exposedAt_ = form_->geometry();
-    const QMargins frame = form_->windowHandle()->frameMargins();
+    frameAtExposure_ = form_->windowHandle()->frameMargins();
+    refits_ =
+        std::make_unique<QSignalSpy>(form_->findChild<WindowScreen*>(), &WindowScreen::changed);
     qInfo("exposed at %d,%d %dx%d in a frame of %d,%d,%d,%d", exposedAt_.x(), exposedAt_.y(),
-          exposedAt_.width(), exposedAt_.height(), frame.left(), frame.top(), frame.right(),
-          frame.bottom());
+          exposedAt_.width(), exposedAt_.height(), frameAtExposure_.left(), frameAtExposure_.top(),
+          frameAtExposure_.right(), frameAtExposure_.bottom());
     qInfo("%s: style %s, font %s %g pt, screen %dx%d, free %d,%d %dx%d, at ratio %g; window %d,%d "
           "%dx%d, %g twips to a pixel, captions at %g pt",
           qPrintable(setting("GLYPHWISE_LOOK_NAME")), qPrintable(QApplication::style()->name()),
@@ -412,6 +418,7 @@ void DesktopLookTest::initTestCase()
 
 void DesktopLookTest::cleanupTestCase()
 {
+    refits_.reset();
     form_.reset();
 }
 
@@ -483,13 +490,15 @@ void DesktopLookTest::windowStandsWhollyOnTheScreen()
 
 void DesktopLookTest::windowKeepsItsPlaceOnceFramed()
 {
-    // The window manager's frame, asked for before the window was mapped, was counted before it
-    // was shown: the window does not jump once framed. Judged once the frame is known and a refit
-    // it calls for, queued on its way, would have run.
+    // The window manager's frame, asked for before the window was mapped, was known when it was
+    // first shown and counted in its fit: the window is not fitted again once framed, and does
+    // not jump. Judged once any refit it called for, queued on its way, has had its turn.
     if (setting("GLYPHWISE_LOOK_FRAMED") == QLatin1String("1")) {
-        QTRY_VERIFY_WITH_TIMEOUT(!form_->windowHandle()->frameMargins().isNull(), 15000);
+        QVERIFY2(!frameAtExposure_.isNull(), "the frame was not known when the window was shown");
+        QCOMPARE(form_->windowHandle()->frameMargins(), frameAtExposure_);
     }
     QCoreApplication::sendPostedEvents();
+    QCOMPARE(refits_->count(), 0);
     QCOMPARE(form_->geometry(), exposedAt_);
 }
 
