@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Announcer.h"
+#include "FormDesign.h"
 #include "Services.h"
 #include "TwipScale.h"
 #include "WindowFit.h"
@@ -47,11 +48,14 @@ private:
     };
 
     template <typename Control>
-    Control* place(Control* control, const QString& name, const QRect& twips, bool inFrame);
-    QLabel* addLabel(const QString& name, const QString& caption, const QRect& twips,
-                     const QFont& font, QWidget* parent);
-    QGroupBox* addFrame(const QString& name, const QString& caption, const QRect& twips);
-    QPushButton* addButton(const QString& name, const QString& caption, const QRect& twips);
+    Control* place(Control* control, const FormDesign::Control& designed);
+    template <typename Control>
+    Control* place(Control* control, const QString& name, const FormDesign::Twips& designed,
+                   bool inFrame);
+    QLabel* addLabel(const FormDesign::Control& designed, const QFont& font, QWidget* parent);
+    QGroupBox* addFrame(const FormDesign::Control& designed);
+    QPushButton* addButton(const FormDesign::Control& designed);
+    QPushButton* addLetterButton(int index);
 
     void buildMenu();
     void buildControls(QWidget* client);

@@ -2,6 +2,7 @@
 // desktop, with no window: the window's captions are modelled by how many
 // twips their text takes at a size in points.
 
+#include "FormDesign.h"
 #include "WindowFit.h"
 
 #include <QTest>
@@ -28,8 +29,8 @@ private slots:
 
 namespace {
 
-constexpr QSize clientTwips(8370, 6045);
-constexpr QPoint openingTwips(1200, 1860);
+constexpr QSize clientTwips(FormDesign::clientWidth, FormDesign::clientHeight);
+constexpr QPoint openingTwips(FormDesign::openingLeft, FormDesign::openingTop);
 
 // Captions whose widest text takes points * twipsPerPixel at most `room` twips: a font of 9 pt
 // that just fits the design's 15 twips to a pixel has a room of 135.

@@ -1,6 +1,7 @@
 // The window's own measures of the desktop: its twip-to-pixel scale from the
 // font, on whole device pixels, and the readable shade of the chosen letter.
 
+#include "FormDesign.h"
 #include "SystemColours.h"
 #include "TwipScale.h"
 
@@ -30,6 +31,21 @@ private slots:
 
 namespace {
 
+QRect rectAt(const TwipScale& scale, const FormDesign::Twips& twips)
+{
+    return scale.rect(twips.left, twips.top, twips.width, twips.height);
+}
+
+QRect letterButtonAt(const TwipScale& scale, int index)
+{
+    return rectAt(scale, FormDesign::letterButtonTwips(index));
+}
+
+QSize clientAt(const TwipScale& scale)
+{
+    return scale.size(FormDesign::clientWidth, FormDesign::clientHeight);
+}
+
 QFont fontOf(const QString& family, qreal points)
 {
     QFont font(family);
@@ -58,8 +74,8 @@ void WindowLookTest::designScaleForSmallFonts()
     }
     const TwipScale scale = TwipScale::forFont(font);
     QCOMPARE(scale.twipsPerPixel(), 15.0);
-    QCOMPARE(scale.size(8370, 6045), QSize(558, 403));
-    QCOMPARE(scale.rect(5040, 3360, 2415, 495), QRect(336, 224, 161, 33));
+    QCOMPARE(clientAt(scale), QSize(558, 403));
+    QCOMPARE(rectAt(scale, FormDesign::command28.twips), QRect(336, 224, 161, 33));
 }
 
 void WindowLookTest::scaleGrowsWithTheFont_data()
@@ -88,16 +104,17 @@ void WindowLookTest::scaleGrowsWithTheFont()
 
 void WindowLookTest::scaledControlsStillMeet()
 {
-    // Two letter buttons 600 twips apart, each 495 wide, keep one gap between
+    // Two neighbouring letter buttons keep one gap between
     // them at any scale, and the rows keep their pitch.
     for (const double twipsPerPixel : {15.0, 13.1, 11.7, 9.4}) {
         const TwipScale scale(twipsPerPixel);
-        const QRect first = scale.rect(480, 2880, 495, 495);
-        const QRect second = scale.rect(1080, 2880, 495, 495);
-        const QRect eighth = scale.rect(1080, 3480, 495, 495);
+        const QRect first = letterButtonAt(scale, 0);
+        const QRect second = letterButtonAt(scale, 1);
+        const QRect eighth = letterButtonAt(scale, FormDesign::lettersPerRow + 1);
         QVERIFY(qAbs((second.left() - first.left()) - (eighth.top() - second.top())) <= 1);
         QVERIFY(second.left() > first.right() + 1);
-        QCOMPARE(scale.rect(0, 0, 8370, 6045).size(), scale.size(8370, 6045));
+        QCOMPARE(scale.rect(0, 0, FormDesign::clientWidth, FormDesign::clientHeight).size(),
+                 clientAt(scale));
     }
 }
 
@@ -127,10 +144,9 @@ void WindowLookTest::edgesOnWholeDevicePixels()
             const double device = pixels * ratio;
             return qAbs(device - std::round(device)) < 1e-6;
         };
-        for (int index = 0; index < 26; ++index) {
-            const QRect twips(480 + 600 * (index % 7), 2880 + 600 * (index / 7), 495, 495);
-            const QRect placed = scale.rect(twips.x(), twips.y(), twips.width(), twips.height());
-            const QRect plainly = plain.rect(twips.x(), twips.y(), twips.width(), twips.height());
+        for (int index = 0; index < int(FormDesign::letterCaptions.size()); ++index) {
+            const QRect placed = letterButtonAt(scale, index);
+            const QRect plainly = letterButtonAt(plain, index);
             const QString where = QStringLiteral("button %1 at %2 twips to a pixel: %3,%4 %5x%6")
                                       .arg(index)
                                       .arg(twipsPerPixel)
@@ -146,15 +162,18 @@ void WindowLookTest::edgesOnWholeDevicePixels()
                          qAbs(placed.bottom() - plainly.bottom()) <= step,
                      qPrintable(where));
         }
-        const QRect first = scale.rect(480, 2880, 495, 495);
-        const QRect second = scale.rect(1080, 2880, 495, 495);
-        const QRect third = scale.rect(1680, 2880, 495, 495);
+        const QRect first = letterButtonAt(scale, 0);
+        const QRect second = letterButtonAt(scale, 1);
+        const QRect third = letterButtonAt(scale, 2);
         QVERIFY(second.left() > first.right() + 1);
         if (ratio == 1.0) {
-            QCOMPARE(scale.rect(5040, 3360, 2415, 495), plain.rect(5040, 3360, 2415, 495));
+            QCOMPARE(rectAt(scale, FormDesign::command28.twips),
+                     rectAt(plain, FormDesign::command28.twips));
         }
         // Two controls that meet in twips meet in pixels.
-        QCOMPARE(scale.rect(0, 0, 600, 495).right() + 1, scale.rect(600, 0, 600, 495).left());
+        constexpr int pitch = FormDesign::letterPitch;
+        QCOMPARE(scale.rect(0, 0, pitch, FormDesign::letterSide).right() + 1,
+                 scale.rect(pitch, 0, pitch, FormDesign::letterSide).left());
         QVERIFY(qAbs((third.left() - second.left()) - (second.left() - first.left())) <=
                 scale.pixelStep());
     }
