@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QTimer>
 
 #include <algorithm>
 #include <optional>
@@ -73,6 +74,14 @@ constexpr WindowFit::Room windowRoom = WindowFit::Room::Page;
 #else
 constexpr WindowFit::Room windowRoom = WindowFit::Room::Desktop;
 #endif
+
+// Whether two fits lay the controls out alike, wherever they place the window.
+bool sameLayout(const WindowFit::Fitted& one, const WindowFit::Fitted& other)
+{
+    return one.scale.twipsPerPixel() == other.scale.twipsPerPixel() &&
+           one.captionPoints == other.captionPoints && one.labelZoom == other.labelZoom &&
+           one.portraitSide == other.portraitSide;
+}
 
 double pointsOf(const QFont& font)
 {
@@ -146,8 +155,10 @@ Form1::Form1(const Services& services, QWidget* parent)
     buildControls(client);
 
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    paceClock_.start();
     fitToScreen();
-    connect(screen_, &WindowScreen::changed, this, &Form1::fitToScreen);
+    connect(screen_, &WindowScreen::changed, this, &Form1::refit);
+    connect(screen_, &WindowScreen::frameKnown, this, &Form1::frameKnown);
 }
 
 void Form1::buildMenu()
@@ -248,8 +259,40 @@ QRect Form1::portraitGeometry() const
 {
     // The picture at its own size, or smaller with a window too small for it.
     const FormDesign::Twips& twips = FormDesign::image1.twips;
-    const int side = std::min(Portrait::side, scale_.px(twips.width));
-    return scale_.snapped(QRect(scale_.point(twips.left, twips.top), QSize(side, side)));
+    return scale_.snapped(
+        QRect(scale_.point(twips.left, twips.top), QSize(portraitSide_, portraitSide_)));
+}
+
+void Form1::refit()
+{
+    if (pace_.allows(paceClock_.elapsed())) {
+        fitToScreen();
+    } else if (!refitOwed_) {
+        refitOwed_ = true;
+        QTimer::singleShot(pace_.wait(paceClock_.elapsed()), this, &Form1::makeOwedRefit);
+    }
+}
+
+void Form1::makeOwedRefit()
+{
+    refitOwed_ = false;
+    refit();
+}
+
+void Form1::frameKnown()
+{
+    const QScreen* screen = screen_->screen(geometry().topLeft());
+    if (screen == nullptr ||
+        !WindowFit::keepsItsPlace(geometry(), screen_->frame(), screen->availableGeometry())) {
+        refit();
+    }
+}
+
+QFont Form1::captionsAt(double points) const
+{
+    QFont captions = desktopFont_;
+    captions.setPointSizeF(points);
+    return captions;
 }
 
 void Form1::fitToScreen()
@@ -264,41 +307,45 @@ void Form1::fitToScreen()
         openingTwips,
         isVisible() ? std::optional(geometry().topLeft()) : std::nullopt};
     const QScreen* screen = screen_->screen(scale_.point(openingTwips.x(), openingTwips.y()));
-    const WindowFit::Screen room{screen != nullptr ? screen->availableGeometry() : QRect(),
-                                 devicePixelRatioF()};
+    const WindowFit::Screen room{
+        screen != nullptr ? screen->availableGeometry() : QRect(), devicePixelRatioF(),
+        screen != nullptr ? screen->logicalDotsPerInchY() : WindowFit::designDotsPerInch};
     const WindowFit::Fitted fitted =
         fit_.fit(window, room, [this](const TwipScale& scale, double captionPoints) {
-            layOut(scale, captionPoints, 1.0);
-            return CaptionRoom::captionsFit(centralWidget(), scale_);
+            return CaptionRoom::captionsFit(*style(), captionsAt(captionPoints), scale);
         });
-    layOut(fitted.scale, fitted.captionPoints, fitted.labelZoom);
-    setGeometry(fitted.geometry);
+    if (!laidOut_ || !sameLayout(*laidOut_, fitted)) {
+        layOut(fitted);
+        laidOut_ = fitted;
+    }
+    if (geometry() != fitted.geometry) {
+        setGeometry(fitted.geometry);
+    }
     screen_->fitted(window.frame);
 }
 
-void Form1::layOut(const TwipScale& scale, double captionPoints, double labelZoom)
+void Form1::layOut(const WindowFit::Fitted& fitted)
 {
     // The desktop's own font wherever it fits, so the window goes on following it.
-    if (qFuzzyCompare(captionPoints, pointsOf(desktopFont_))) {
+    if (qFuzzyCompare(fitted.captionPoints, pointsOf(desktopFont_))) {
         centralWidget()->setFont(QFont());
     } else {
-        QFont captions = desktopFont_;
-        captions.setPointSizeF(captionPoints);
-        centralWidget()->setFont(captions);
+        centralWidget()->setFont(captionsAt(fitted.captionPoints));
     }
     for (const auto& [label, designed] : labelFonts_) {
         QFont font = designed;
-        font.setPointSizeF(designed.pointSizeF() * labelZoom);
+        font.setPointSizeF(designed.pointSizeF() * fitted.labelZoom);
         label->setFont(font);
     }
     // Edges are counted from the window's corner, above the menu bar.
-    scale_ = scale.onScreen(devicePixelRatioF(), centralWidget()->pos());
+    scale_ = fitted.scale.onScreen(devicePixelRatioF(), centralWidget()->pos());
     centralWidget()->setFixedSize(scale_.size(clientTwips.width(), clientTwips.height()));
     for (const ControlPlace& placed : places_) {
         const QRect& twips = placed.twips;
         placed.control->setGeometry((placed.inFrame ? scale_.insideControl() : scale_)
                                         .rect(twips.x(), twips.y(), twips.width(), twips.height()));
     }
+    portraitSide_ = fitted.portraitSide;
     image1_->setGeometry(portraitGeometry());
 }
 

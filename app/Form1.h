@@ -2,14 +2,18 @@
 
 #include "Announcer.h"
 #include "FormDesign.h"
+#include "Portrait.h"
+#include "RefitPace.h"
 #include "Services.h"
 #include "TwipScale.h"
 #include "WindowFit.h"
 #include "WindowScreen.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QMargins>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -63,8 +67,14 @@ private:
     void buildVerdict();
     [[nodiscard]] QRect portraitGeometry() const;
 
+    // Fits the window again in answer to its screen, free area or frame, as often as the pace
+    // allows; a refit held back is made once it does.
+    void refit();
+    void makeOwedRefit();
+    void frameKnown();
     void fitToScreen();
-    void layOut(const TwipScale& scale, double captionPoints, double labelZoom);
+    [[nodiscard]] QFont captionsAt(double points) const;
+    void layOut(const WindowFit::Fitted& fitted);
 
     void command1Click();
     void letterButtonClick(char letter);
@@ -79,6 +89,11 @@ private:
     TwipScale scale_;
     Announcer* announcer_;
     WindowScreen* screen_;
+    RefitPace pace_;
+    QElapsedTimer paceClock_;
+    bool refitOwed_ = false;
+    std::optional<WindowFit::Fitted> laidOut_;
+    int portraitSide_ = Portrait::side;
     QLabel* label1_ = nullptr;
     QLabel* label2_ = nullptr;
     QLabel* label3_ = nullptr;

@@ -1,15 +1,19 @@
 // The window's own measures of the desktop: its twip-to-pixel scale from the
 // font, on whole device pixels, and the readable shade of the chosen letter.
 
+#include "CaptionRoom.h"
 #include "FormDesign.h"
 #include "SystemColours.h"
 #include "TwipScale.h"
 
 #include <QFont>
 #include <QFontInfo>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
 
 #include <cmath>
+#include <memory>
 
 using namespace glyphwise;
 
@@ -27,6 +31,12 @@ private slots:
     void edgesOnWholeDevicePixels();
     void chosenLetterColour_data();
     void chosenLetterColour();
+    void buttonCaptionRoom_data();
+    void buttonCaptionRoom();
+    void frameCaptionRoom_data();
+    void frameCaptionRoom();
+    void designCaptionsFit_data();
+    void designCaptionsFit();
 };
 
 namespace {
@@ -210,6 +220,110 @@ void WindowLookTest::chosenLetterColour()
                                       : QColor(0, 0, std::min(255, shown.blue() + 1));
         QVERIFY2(SystemColours::contrastRatio(nearer, background) < 4.5, qPrintable(shown.name()));
     }
+}
+
+namespace {
+
+// The captions' room is measured as Fusion gives it, in DejaVu Sans, which the build machines
+// all have.
+QFont captionFontOf(qreal points)
+{
+    return fontOf(QStringLiteral("DejaVu Sans"), points);
+}
+
+bool captionFontInstalled()
+{
+    return QFontInfo(captionFontOf(9)).family() == QStringLiteral("DejaVu Sans");
+}
+
+} // namespace
+
+void WindowLookTest::buttonCaptionRoom_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<qreal>("points");
+    QTest::addColumn<QSize>("button");
+    QTest::addColumn<bool>("fits");
+    const QString draw = QStringLiteral("Press to for a new letter.");
+    const QString ask = QStringLiteral("Ask ProfessorMarrowby.");
+    QTest::newRow("Quit") << "Quit" << 9.0 << QSize(241, 33) << true;
+    QTest::newRow("Quit in a tiny button") << "Quit" << 9.0 << QSize(20, 33) << false;
+    QTest::newRow("the draw's caption, wrapped onto two lines")
+        << draw << 9.0 << QSize(129, 57) << true;
+    QTest::newRow("the draw's caption, two lines too high")
+        << draw << 9.0 << QSize(129, 24) << false;
+    QTest::newRow("Ask at the design's size") << ask << 9.0 << QSize(161, 33) << true;
+    // A word too long for the button's width cannot wrap.
+    QTest::newRow("Ask too narrow") << ask << 9.0 << QSize(100, 57) << false;
+    QTest::newRow("a letter") << "W" << 9.0 << QSize(33, 33) << true;
+    QTest::newRow("a letter of 30 pt") << "W" << 30.0 << QSize(33, 33) << false;
+}
+
+void WindowLookTest::buttonCaptionRoom()
+{
+    QFETCH(QString, caption);
+    QFETCH(qreal, points);
+    QFETCH(QSize, button);
+    QFETCH(bool, fits);
+    if (!captionFontInstalled()) {
+        QSKIP("DejaVu Sans is not installed");
+    }
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    QCOMPARE(CaptionRoom::buttonCaptionFits(*fusion, captionFontOf(points), caption, button), fits);
+}
+
+void WindowLookTest::frameCaptionRoom_data()
+{
+    QTest::addColumn<qreal>("points");
+    QTest::addColumn<QSize>("frame");
+    QTest::addColumn<double>("lineRoom");
+    QTest::addColumn<bool>("fits");
+    QTest::newRow("at the design's size") << 9.0 << QSize(129, 49) << 14.5 << true;
+    QTest::newRow("too narrow for its caption") << 9.0 << QSize(80, 49) << 14.5 << false;
+    // A line higher than the room the design gives it crowds the label below.
+    QTest::newRow("a line too high") << 9.0 << QSize(129, 49) << 10.0 << false;
+    QTest::newRow("shrunk with the window") << 4.0 << QSize(60, 23) << 6.8 << true;
+}
+
+void WindowLookTest::frameCaptionRoom()
+{
+    QFETCH(qreal, points);
+    QFETCH(QSize, frame);
+    QFETCH(double, lineRoom);
+    QFETCH(bool, fits);
+    if (!captionFontInstalled()) {
+        QSKIP("DejaVu Sans is not installed");
+    }
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    QCOMPARE(CaptionRoom::frameCaptionFits(*fusion, captionFontOf(points),
+                                           QStringLiteral("What Letter is this?"), frame, lineRoom),
+             fits);
+}
+
+void WindowLookTest::designCaptionsFit_data()
+{
+    QTest::addColumn<double>("twipsPerPixel");
+    QTest::addColumn<qreal>("points");
+    QTest::addColumn<bool>("fits");
+    QTest::newRow("the design's scale, 9 pt") << 15.0 << 9.0 << true;
+    QTest::newRow("the design's scale, 12 pt") << 15.0 << 12.0 << false;
+    QTest::newRow("grown for 12 pt") << 11.0 << 12.0 << true;
+    QTest::newRow("the smallest window, 9 pt") << 32.0 << 9.0 << false;
+    QTest::newRow("the smallest window, 4 pt") << 32.0 << 4.0 << true;
+}
+
+void WindowLookTest::designCaptionsFit()
+{
+    // The whole design's captions, every button and frame at its twips.
+    QFETCH(double, twipsPerPixel);
+    QFETCH(qreal, points);
+    QFETCH(bool, fits);
+    if (!captionFontInstalled()) {
+        QSKIP("DejaVu Sans is not installed");
+    }
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    QCOMPARE(CaptionRoom::captionsFit(*fusion, captionFontOf(points), TwipScale(twipsPerPixel)),
+             fits);
 }
 
 QTEST_MAIN(WindowLookTest)
