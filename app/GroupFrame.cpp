@@ -36,9 +36,14 @@ void GroupFrame::followScale(const TwipScale& scale)
     update();
 }
 
+int GroupFrame::captionWidth(const QFontMetrics& metrics, const QString& caption)
+{
+    return metrics.size(Qt::TextSingleLine, caption).width();
+}
+
 QRect GroupFrame::captionRect() const
 {
-    const int advance = fontMetrics().size(Qt::TextSingleLine, caption_).width();
+    const int advance = captionWidth(fontMetrics(), caption_);
     const int left = std::clamp((width() - advance) / 2, 0, indent_);
     return {left, 0, advance, band_};
 }

@@ -2,6 +2,7 @@
 
 #include "TwipScale.h"
 
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QRect>
 #include <QString>
@@ -26,6 +27,8 @@ public:
     void followScale(const TwipScale& scale);
 
     [[nodiscard]] const QString& caption() const { return caption_; }
+    // How wide a caption is drawn in a font: a frame holds it where it is no wider.
+    [[nodiscard]] static int captionWidth(const QFontMetrics& metrics, const QString& caption);
     // Where the caption is drawn, in the frame's own pixels: its line's height in the band, its
     // width the caption's, at the design's indent or nearer the edge where it needs the room.
     [[nodiscard]] QRect captionRect() const;

@@ -76,16 +76,10 @@ void WindowScreen::windowShown()
 
 bool WindowScreen::eventFilter(QObject* watched, QEvent* event)
 {
-    // On X11 the frame is known by the time the window is first exposed. The guess before it
-    // errs on the large side: a window that stands whole on the free area in its real frame keeps
-    // its size and place rather than jump; one that does not is fitted again.
+    // On X11 the frame is known by the time the window is first exposed.
     if (event->type() == QEvent::Expose && window_->isVisible() && frame() != fittedFrame_) {
         fittedFrame_ = frame();
-        const QScreen* screen = window_->screen();
-        if (screen != nullptr &&
-            !screen->availableGeometry().contains(window_->geometry().marginsAdded(fittedFrame_))) {
-            QMetaObject::invokeMethod(this, &WindowScreen::changed, Qt::QueuedConnection);
-        }
+        QMetaObject::invokeMethod(this, &WindowScreen::frameKnown, Qt::QueuedConnection);
     }
     return QObject::eventFilter(watched, event);
 }

@@ -45,6 +45,8 @@ public:
 
 signals:
     void changed();
+    // The window manager's frame became known once the window was shown, other than guessed.
+    void frameKnown();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -28,13 +28,14 @@ from pathlib import Path
 
 from checking import Failure, expect, run_check
 from chromium import Browser
+from form_design import DESIGN as FORM_DESIGN
 from web_window import (ABOUT_TITLE, FITS, WINDOWS, Server, close_about, dark, fitted,
                         glyph_drawn, load, open_about, play_turn, pure_blue, quit_program,
                         windows)
 
 VIEW = (1280, 900)
-# The client area at 15 twips to the pixel.
-DESIGN = (558, 403)
+# The client area at the design's scale.
+DESIGN = tuple(t // FORM_DESIGN["twips_per_pixel"] for t in FORM_DESIGN["client"])
 
 # What Qt for WebAssembly may say on the console that is no fault of the
 # program's. None so far: every line is a failure until it is listed here

@@ -12,8 +12,8 @@
 #include "DisplayFont.h"
 #include "Fakes.h"
 #include "Form1.h"
+#include "FormDesign.h"
 #include "GroupFrame.h"
-#include "LetterButtons.h"
 #include "PortraitRenderings.h"
 #include "SystemColours.h"
 #include "TwipScale.h"
@@ -647,9 +647,9 @@ void DesktopLookTest::drillStandsInsideItsFrames()
         fakes_.random.values.push_back(valueFor(drill.at(0).toLatin1()));
         click("Command1");
         for (const QChar chosen : drill.mid(1)) {
-            click(
-                qPrintable(QStringLiteral("Command%1")
-                               .arg(letterButtonNumbers.at(std::size_t(chosen.toLatin1() - 'a')))));
+            click(qPrintable(QStringLiteral("Command%1")
+                                 .arg(FormDesign::letterButtonNumbers.at(
+                                     std::size_t(chosen.toLatin1() - 'a')))));
             click("Command28");
             judge(shownIn->text());
         }
@@ -659,9 +659,9 @@ void DesktopLookTest::drillStandsInsideItsFrames()
                 fakes_.random.values.push_back(valueFor(letter.toLatin1()));
                 click("Command1");
             } else {
-                click(qPrintable(
-                    QStringLiteral("Command%1")
-                        .arg(letterButtonNumbers.at(std::size_t(letter.toLatin1() - 'a')))));
+                click(qPrintable(QStringLiteral("Command%1")
+                                     .arg(FormDesign::letterButtonNumbers.at(
+                                         std::size_t(letter.toLatin1() - 'a')))));
             }
             judge(QString(letter));
         }
