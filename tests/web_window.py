@@ -14,9 +14,7 @@ from form_design import DESIGN, LETTER_BUTTONS, twips
 BUTTON_LETTERS = "".join(LETTER_BUTTONS)
 ABOUT_TITLE = "About Glyphwise."
 CLIENT_TWIPS = DESIGN["client"]
-# The portrait's drawn side, in twips and pixels at the design's scale.
 PORTRAIT_TWIPS = twips("Image1")[2]
-PORTRAIT_PIXELS = PORTRAIT_TWIPS // DESIGN["twips_per_pixel"]
 
 
 class Layout:
@@ -36,9 +34,8 @@ class Layout:
         self.buttons = {name: px(*twips(name)) for name in ("Command1", "Command28", "Command29")}
         for letter in BUTTON_LETTERS:
             self.buttons[letter] = px(*twips(letter))
-        # The portrait keeps its drawn size where the window is larger than
-        # the design, and shrinks with a smaller one.
-        side = min(PORTRAIT_PIXELS, round(PORTRAIT_TWIPS / self.twips_per_pixel))
+        # The portrait grows and shrinks with the page's window.
+        side = round(PORTRAIT_TWIPS / self.twips_per_pixel)
         self.image1 = px(*twips("Image1")[:2]) + (side, side)
         self.label2 = px(*twips("Label2"))
         frame1 = px(*twips("Frame1"))
