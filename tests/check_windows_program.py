@@ -422,12 +422,12 @@ def check_scaled_screen(dpi, pictures):
         faults = screen_faults(picture, origin_x, origin_y, client_size)
         background = window.pixel(picture, 2, 2)
         borders = {}
-        for name, twips in list(BUTTON_TWIPS.items()) + list(FRAME_TWIPS.items()):
-            edges = find_borders(window, picture, layout.rect(twips), layout, background,
+        for name, placed in list(BUTTON_TWIPS.items()) + list(FRAME_TWIPS.items()):
+            edges = find_borders(window, picture, layout.rect(placed), layout, background,
                                  name in FRAME_TWIPS)
             missing = [side for side, at in edges.items() if at is None]
             if missing:
-                faults.append(f"{name} near {layout.rect(twips)}: no border along its "
+                faults.append(f"{name} near {layout.rect(placed)}: no border along its "
                               f"{', '.join(missing)}")
                 continue
             borders[name] = edges
