@@ -31,7 +31,7 @@ esac
 # Qt's Wayland platform plugin lets the program run natively on a Wayland
 # desktop. Qt's CMake files look for xkbcommon's headers whenever Qt Gui is
 # found, and report its absence as if it were an error.
-build_packages=(cmake ninja-build g++ qt6-base-dev qt6-wayland libgl-dev libxkbcommon-dev
+build_packages=(cmake ninja-build g++ qt6-base-dev qt6-wayland libgl-dev libxkbcommon-dev libxcb1-dev
     fonts-dejavu-core)
 # A real X server and a headless Wayland compositor to drive the window in, a
 # private D-Bus session with the accessibility bus for a screen reader's view,

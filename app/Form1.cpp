@@ -3,8 +3,9 @@
 #include "CaptionButton.h"
 #include "CaptionRoom.h"
 #include "DisplayFont.h"
+#include "FormDesign.h"
+#include "GroupFrame.h"
 #include "Letter.h"
-#include "LetterButtons.h"
 #include "LetterDraw.h"
 #include "OwnCaptionAccessible.h"
 #include "Portrait.h"
@@ -15,13 +16,13 @@
 #include "WindowScreen.h"
 
 #include <QFontInfo>
-#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QTimer>
 
 #include <algorithm>
 #include <optional>
@@ -30,18 +31,15 @@ namespace glyphwise {
 
 namespace {
 
-// The letter buttons stand A to Z in rows of seven places.
-constexpr int lettersPerRow = 7;
-constexpr int letterPitch = 600;
-constexpr int letterSide = 495;
-
-QRect letterButtonTwips(int index)
+QRect rectOf(const FormDesign::Twips& twips)
 {
-    return {480 + letterPitch * (index % lettersPerRow),
-            2880 + letterPitch * (index / lettersPerRow), letterSide, letterSide};
+    return {twips.left, twips.top, twips.width, twips.height};
 }
 
-constexpr int buttonCount = 29;
+QString textOf(std::string_view text)
+{
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
+}
 
 QString commandName(int number)
 {
@@ -57,15 +55,18 @@ QFont labelFont(const QString& family, qreal points, QFont::StyleHint fallback)
     return font;
 }
 
-QFont captionFont()
+QFont designedFont(const FormDesign::LabelFont& font, QFont::StyleHint fallback)
 {
-    return labelFont(QStringLiteral("MS Sans Serif"), 13.5, QFont::SansSerif);
+    return labelFont(textOf(font.family), font.points, fallback);
 }
 
-// The client area's size in twips, and where its corner opens on the screen.
-constexpr int clientWidth = 8370;
-constexpr int clientHeight = 6045;
-constexpr QPoint openingTwips(1200, 1860);
+QFont captionFont()
+{
+    return designedFont(FormDesign::captionFont, QFont::SansSerif);
+}
+
+constexpr QSize clientTwips(FormDesign::clientWidth, FormDesign::clientHeight);
+constexpr QPoint openingTwips(FormDesign::openingLeft, FormDesign::openingTop);
 
 // In a browser the screen is the page, with nothing else on it: the window fills it.
 #ifdef Q_OS_WASM
@@ -73,6 +74,14 @@ constexpr WindowFit::Room windowRoom = WindowFit::Room::Page;
 #else
 constexpr WindowFit::Room windowRoom = WindowFit::Room::Desktop;
 #endif
+
+// Whether two fits lay the controls out alike, wherever they place the window.
+bool sameLayout(const WindowFit::Fitted& one, const WindowFit::Fitted& other)
+{
+    return one.scale.twipsPerPixel() == other.scale.twipsPerPixel() &&
+           one.captionPoints == other.captionPoints && one.labelZoom == other.labelZoom &&
+           one.portraitSide == other.portraitSide;
+}
 
 double pointsOf(const QFont& font)
 {
@@ -82,19 +91,26 @@ double pointsOf(const QFont& font)
 } // namespace
 
 template <typename Control>
-Control* Form1::place(Control* control, const QString& name, const QRect& twips, bool inFrame)
+Control* Form1::place(Control* control, const FormDesign::Control& designed)
+{
+    return place(control, textOf(designed.name), designed.twips, !designed.frame.empty());
+}
+
+template <typename Control>
+Control* Form1::place(Control* control, const QString& name, const FormDesign::Twips& designed,
+                      bool inFrame)
 {
     control->setObjectName(name);
+    const QRect twips = rectOf(designed);
     places_.push_back({control, twips, inFrame});
     control->setGeometry((inFrame ? scale_.insideControl() : scale_)
                              .rect(twips.x(), twips.y(), twips.width(), twips.height()));
     return control;
 }
 
-QLabel* Form1::addLabel(const QString& name, const QString& caption, const QRect& twips,
-                        const QFont& font, QWidget* parent)
+QLabel* Form1::addLabel(const FormDesign::Control& designed, const QFont& font, QWidget* parent)
 {
-    auto* label = place(new QLabel(caption, parent), name, twips, parent != centralWidget());
+    auto* label = place(new QLabel(textOf(designed.caption), parent), designed);
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     label->setFont(font);
@@ -102,37 +118,49 @@ QLabel* Form1::addLabel(const QString& name, const QString& caption, const QRect
     return label;
 }
 
-QGroupBox* Form1::addFrame(const QString& name, const QString& caption, const QRect& twips)
+GroupFrame* Form1::addFrame(const FormDesign::Control& designed)
 {
-    return place(new QGroupBox(caption, centralWidget()), name, twips, false);
+    auto* frame = place(new GroupFrame(textOf(designed.caption), centralWidget()), designed);
+    frame->followScale(scale_);
+    return frame;
 }
 
-QPushButton* Form1::addButton(const QString& name, const QString& caption, const QRect& twips)
+QPushButton* Form1::addButton(const FormDesign::Control& designed)
 {
-    return place(new CaptionButton(caption, centralWidget()), name, twips, false);
+    return place(new CaptionButton(textOf(designed.caption), centralWidget()), designed);
+}
+
+QPushButton* Form1::addLetterButton(int index)
+{
+    const QString caption = textOf(FormDesign::letterCaptions.substr(index, 1));
+    return place(new CaptionButton(caption, centralWidget()),
+                 commandName(FormDesign::letterButtonNumbers.at(index)),
+                 FormDesign::letterButtonTwips(index), false);
 }
 
 Form1::Form1(const Services& services, QWidget* parent)
     : QMainWindow(parent)
     , services_(services)
-    , fit_(QSize(clientWidth, clientHeight), windowRoom)
+    , fit_(clientTwips, windowRoom)
     , desktopFont_(font())
     , scale_(TwipScale::forFont(desktopFont_))
     , announcer_(new Announcer(this))
     , screen_(new WindowScreen(this))
 {
-    setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("Glyphwise!"));
+    setObjectName(textOf(FormDesign::windowName));
+    setWindowTitle(textOf(FormDesign::windowCaption));
 
     buildMenu();
     auto* client = new QWidget(this);
-    client->setFixedSize(scale_.size(clientWidth, clientHeight));
+    client->setFixedSize(scale_.size(clientTwips.width(), clientTwips.height()));
     setCentralWidget(client);
     buildControls(client);
 
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    paceClock_.start();
     fitToScreen();
-    connect(screen_, &WindowScreen::changed, this, &Form1::fitToScreen);
+    connect(screen_, &WindowScreen::changed, this, &Form1::refit);
+    connect(screen_, &WindowScreen::frameKnown, this, &Form1::frameKnown);
 }
 
 void Form1::buildMenu()
@@ -165,33 +193,31 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
 
 void Form1::buildControls(QWidget* client)
 {
-    auto* command1 = addButton(commandName(1), QStringLiteral("Press to for a new letter."),
-                               QRect(1320, 720, 1935, 855));
+    auto* command1 = addButton(FormDesign::command1);
     connect(command1, &QPushButton::clicked, this, &Form1::command1Click);
 
-    auto* frame1 = addFrame(QStringLiteral("Frame1"), QStringLiteral("What Letter is this?"),
-                            QRect(1320, 1920, 1935, 735));
-    label1_ = addLabel(QStringLiteral("Label1"), QString(), QRect(0, 240, 1935, 855),
-                       labelFont(DisplayFont::family(), 14.25, QFont::AnyStyle), frame1);
+    auto* frame1 = addFrame(FormDesign::frame1);
+    label1_ = addLabel(FormDesign::label1,
+                       labelFont(DisplayFont::family(), FormDesign::glyphPoints, QFont::AnyStyle),
+                       frame1);
     // The caption is the answer: a screen reader says what the label is, never its letter.
     label1_->setAccessibleName(QStringLiteral("Tengwar glyph to read"));
     label1_->setAccessibleDescription(
         QStringLiteral("The drawn letter, shown as its glyph in the Tengwar script"));
 
     image1_ = new Portrait(portraitGeometry(), client);
-    image1_->setObjectName(QStringLiteral("Image1"));
+    image1_->setObjectName(textOf(FormDesign::image1.name));
     // The picture has no caption; a screen reader says what it shows.
     image1_->setAccessibleName(QStringLiteral("Portrait of Professor Marrowby"));
 
     buildLetterButtons(client);
     buildVerdict();
 
-    auto* command29 =
-        addButton(commandName(29), QStringLiteral("Quit"), QRect(2400, 5400, 3615, 495));
+    auto* command29 = addButton(FormDesign::command29);
     connect(command29, &QPushButton::clicked, this, &Form1::command29Click);
 
     // The focus walks the buttons by control number, not by the alphabet.
-    for (int number = 2; number <= buttonCount; ++number) {
+    for (int number = 2; number <= FormDesign::commandCount; ++number) {
         setTabOrder(client->findChild<QWidget*>(commandName(number - 1)),
                     client->findChild<QWidget*>(commandName(number)));
     }
@@ -202,13 +228,11 @@ void Form1::buildLetterButtons(QWidget* client)
 {
     for (int index = 0; index < alphabetSize; ++index) {
         const char letter = letterAt(index);
-        auto* button = addButton(commandName(letterButtonNumbers.at(index)),
-                                 letterText(letter).toUpper(), letterButtonTwips(index));
+        auto* button = addLetterButton(index);
         connect(button, &QPushButton::clicked, this, [this, letter] { letterButtonClick(letter); });
     }
 
-    label2_ = addLabel(QStringLiteral("Label2"), QStringLiteral("_"), QRect(3480, 4680, 1095, 495),
-                       captionFont(), client);
+    label2_ = addLabel(FormDesign::label2, captionFont(), client);
     label2_->setAutoFillBackground(true);
     QPalette chosenColours = label2_->palette();
     chosenColours.setColor(QPalette::Window, SystemColours::scrollBar());
@@ -224,14 +248,11 @@ void Form1::buildLetterButtons(QWidget* client)
 
 void Form1::buildVerdict()
 {
-    auto* command28 = addButton(commandName(28), QStringLiteral("Ask ProfessorMarrowby."),
-                                QRect(5040, 3360, 2415, 495));
+    auto* command28 = addButton(FormDesign::command28);
     connect(command28, &QPushButton::clicked, this, &Form1::command28Click);
 
-    auto* frame2 = addFrame(QStringLiteral("Frame2"), QStringLiteral("Marrowby Says..."),
-                            QRect(4800, 3960, 2775, 1215));
-    label3_ = addLabel(QStringLiteral("Label3"), QString(), QRect(0, 480, 2775, 375), captionFont(),
-                       frame2);
+    auto* frame2 = addFrame(FormDesign::frame2);
+    label3_ = addLabel(FormDesign::label3, captionFont(), frame2);
     OwnCaptionAccessible::attachTo(label3_);
     label3_->setAccessibleDescription(QStringLiteral("Professor Marrowby's verdict"));
 }
@@ -239,8 +260,41 @@ void Form1::buildVerdict()
 QRect Form1::portraitGeometry() const
 {
     // The picture at its own size, or smaller with a window too small for it.
-    const int side = std::min(Portrait::side, scale_.px(3090));
-    return scale_.snapped(QRect(scale_.point(4680, 120), QSize(side, side)));
+    const FormDesign::Twips& twips = FormDesign::image1.twips;
+    return scale_.snapped(
+        QRect(scale_.point(twips.left, twips.top), QSize(portraitSide_, portraitSide_)));
+}
+
+void Form1::refit()
+{
+    if (pace_.allows(paceClock_.elapsed())) {
+        fitToScreen();
+    } else if (!refitOwed_) {
+        refitOwed_ = true;
+        QTimer::singleShot(pace_.wait(paceClock_.elapsed()), this, &Form1::makeOwedRefit);
+    }
+}
+
+void Form1::makeOwedRefit()
+{
+    refitOwed_ = false;
+    refit();
+}
+
+void Form1::frameKnown()
+{
+    const QScreen* screen = screen_->screen(geometry().topLeft());
+    if (screen == nullptr ||
+        !WindowFit::keepsItsPlace(geometry(), screen_->frame(), screen->availableGeometry())) {
+        refit();
+    }
+}
+
+QFont Form1::captionsAt(double points) const
+{
+    QFont captions = desktopFont_;
+    captions.setPointSizeF(points);
+    return captions;
 }
 
 void Form1::fitToScreen()
@@ -255,46 +309,58 @@ void Form1::fitToScreen()
         openingTwips,
         isVisible() ? std::optional(geometry().topLeft()) : std::nullopt};
     const QScreen* screen = screen_->screen(scale_.point(openingTwips.x(), openingTwips.y()));
-    const WindowFit::Screen room{screen != nullptr ? screen->availableGeometry() : QRect(),
-                                 devicePixelRatioF()};
+    const WindowFit::Screen room{
+        screen != nullptr ? screen->availableGeometry() : QRect(), devicePixelRatioF(),
+        screen != nullptr ? screen->logicalDotsPerInchY() : WindowFit::designDotsPerInch};
     const WindowFit::Fitted fitted =
         fit_.fit(window, room, [this](const TwipScale& scale, double captionPoints) {
-            layOut(scale, captionPoints, 1.0);
-            return CaptionRoom::captionsFit(centralWidget(), scale_);
+            return CaptionRoom::captionsFit(*style(), captionsAt(captionPoints), scale);
         });
-    layOut(fitted.scale, fitted.captionPoints, fitted.labelZoom);
-    setGeometry(fitted.geometry);
+    if (!laidOut_ || !sameLayout(*laidOut_, fitted)) {
+        layOut(fitted);
+        laidOut_ = fitted;
+    }
+    if (geometry() != fitted.geometry) {
+        setGeometry(fitted.geometry);
+    }
     screen_->fitted(window.frame);
 }
 
-void Form1::layOut(const TwipScale& scale, double captionPoints, double labelZoom)
+void Form1::layOut(const WindowFit::Fitted& fitted)
 {
     // The desktop's own font wherever it fits, so the window goes on following it.
-    if (qFuzzyCompare(captionPoints, pointsOf(desktopFont_))) {
+    if (qFuzzyCompare(fitted.captionPoints, pointsOf(desktopFont_))) {
         centralWidget()->setFont(QFont());
     } else {
-        QFont captions = desktopFont_;
-        captions.setPointSizeF(captionPoints);
-        centralWidget()->setFont(captions);
+        centralWidget()->setFont(captionsAt(fitted.captionPoints));
     }
     for (const auto& [label, designed] : labelFonts_) {
         QFont font = designed;
-        font.setPointSizeF(designed.pointSizeF() * labelZoom);
+        font.setPointSizeF(designed.pointSizeF() * fitted.labelZoom);
         label->setFont(font);
     }
     // Edges are counted from the window's corner, above the menu bar.
-    scale_ = scale.onScreen(devicePixelRatioF(), centralWidget()->pos());
-    centralWidget()->setFixedSize(scale_.size(clientWidth, clientHeight));
+    scale_ = fitted.scale.onScreen(devicePixelRatioF(), centralWidget()->pos());
+    centralWidget()->setFixedSize(scale_.size(clientTwips.width(), clientTwips.height()));
     for (const ControlPlace& placed : places_) {
         const QRect& twips = placed.twips;
         placed.control->setGeometry((placed.inFrame ? scale_.insideControl() : scale_)
                                         .rect(twips.x(), twips.y(), twips.width(), twips.height()));
     }
+    portraitSide_ = fitted.portraitSide;
     image1_->setGeometry(portraitGeometry());
+    for (auto* frame : centralWidget()->findChildren<GroupFrame*>()) {
+        frame->followScale(scale_);
+    }
 }
 
 void Form1::setVisible(bool visible)
 {
+    // Fitted to the window manager's own frame where it can be known before the window is mapped,
+    // the window is shown at the size and place it keeps once framed.
+    if (visible && !isVisible() && screen_->learnFrameBeforeShown()) {
+        fitToScreen();
+    }
     QMainWindow::setVisible(visible);
     if (visible) {
         screen_->windowShown();

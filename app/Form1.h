@@ -1,23 +1,29 @@
 #pragma once
 
 #include "Announcer.h"
+#include "FormDesign.h"
+#include "Portrait.h"
+#include "RefitPace.h"
 #include "Services.h"
 #include "TwipScale.h"
 #include "WindowFit.h"
 #include "WindowScreen.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QMargins>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
-class QGroupBox;
 class QLabel;
 class QMenu;
 class QPushButton;
 
 namespace glyphwise {
+
+class GroupFrame;
 
 // The program's one window: the letter draw, the 26 letter buttons, the
 // professor's portrait and verdict, Quit, and the About menu. The drill's
@@ -47,11 +53,14 @@ private:
     };
 
     template <typename Control>
-    Control* place(Control* control, const QString& name, const QRect& twips, bool inFrame);
-    QLabel* addLabel(const QString& name, const QString& caption, const QRect& twips,
-                     const QFont& font, QWidget* parent);
-    QGroupBox* addFrame(const QString& name, const QString& caption, const QRect& twips);
-    QPushButton* addButton(const QString& name, const QString& caption, const QRect& twips);
+    Control* place(Control* control, const FormDesign::Control& designed);
+    template <typename Control>
+    Control* place(Control* control, const QString& name, const FormDesign::Twips& designed,
+                   bool inFrame);
+    QLabel* addLabel(const FormDesign::Control& designed, const QFont& font, QWidget* parent);
+    GroupFrame* addFrame(const FormDesign::Control& designed);
+    QPushButton* addButton(const FormDesign::Control& designed);
+    QPushButton* addLetterButton(int index);
 
     void buildMenu();
     void buildControls(QWidget* client);
@@ -59,8 +68,14 @@ private:
     void buildVerdict();
     [[nodiscard]] QRect portraitGeometry() const;
 
+    // Fits the window again in answer to its screen, free area or frame, as often as the pace
+    // allows; a refit held back is made once it does.
+    void refit();
+    void makeOwedRefit();
+    void frameKnown();
     void fitToScreen();
-    void layOut(const TwipScale& scale, double captionPoints, double labelZoom);
+    [[nodiscard]] QFont captionsAt(double points) const;
+    void layOut(const WindowFit::Fitted& fitted);
 
     void command1Click();
     void letterButtonClick(char letter);
@@ -75,6 +90,11 @@ private:
     TwipScale scale_;
     Announcer* announcer_;
     WindowScreen* screen_;
+    RefitPace pace_;
+    QElapsedTimer paceClock_;
+    bool refitOwed_ = false;
+    std::optional<WindowFit::Fitted> laidOut_;
+    int portraitSide_ = Portrait::side;
     QLabel* label1_ = nullptr;
     QLabel* label2_ = nullptr;
     QLabel* label3_ = nullptr;

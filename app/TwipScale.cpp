@@ -58,6 +58,11 @@ double TwipScale::captionLineRoom() const
     return designLineHeight * designTwipsPerPixel / twipsPerPixel_;
 }
 
+int TwipScale::captionBand() const
+{
+    return int(std::ceil(captionLineRoom() / step_)) * step_;
+}
+
 TwipScale TwipScale::onScreen(double devicePixelRatio, QPoint origin) const
 {
     TwipScale scale = *this;

@@ -46,6 +46,8 @@ public:
     // The highest line a frame's caption may take and still leave its frame's contents their
     // room: the design font's line, grown with the scale.
     [[nodiscard]] double captionLineRoom() const;
+    // The height of a frame's caption band: that line on whole device pixels.
+    [[nodiscard]] int captionBand() const;
     // How many pixels apart edges may stand: 1, or on a fractional screen
     // the fewest pixels that make whole device pixels.
     [[nodiscard]] int pixelStep() const { return step_; }

@@ -1,5 +1,7 @@
 #include "WindowFit.h"
 
+#include "FormDesign.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -20,6 +22,9 @@ constexpr double fittingStep = 1.005;
 // 4 points; smaller, its strokes fade into the background.
 constexpr double pointStep = 0.5;
 constexpr double smallestCaptionPoints = 4.0;
+// Shrunk with the window, a caption keeps at least this share of its size there, even where it
+// then overflows: smaller than that, it would no longer be read at that window's size.
+constexpr double captionFloor = 0.7;
 
 bool isWholeRatio(double devicePixelRatio)
 {
@@ -47,27 +52,82 @@ WindowFit::Fitted WindowFit::fit(const Window& window, const Screen& screen,
     // At a fractional ratio the free area's last logical pixel may end past its last device pixel.
     const int partPixel = isWholeRatio(screen.devicePixelRatio) ? 0 : 1;
     const QRect area = screen.available.adjusted(0, 0, -partPixel, -partPixel);
-    const QSize room(area.width() - window.frame.left() - window.frame.right(),
-                     area.height() - window.frame.top() - window.frame.bottom() -
-                         window.menuBarHeight);
-    TwipScale scale = natural;
-    if (!area.isEmpty() && room.isValid() && !room.isEmpty()) {
-        if (room_ == Room::Page || !fits(natural, room)) {
-            scale = largestThatFits(natural, room, smallestTwipsPerPixel);
-        }
-    }
+    const QMargins frame = isBelievable(window.frame, area) ? window.frame : QMargins();
+    const QSize room(area.width() - frame.left() - frame.right(),
+                     area.height() - frame.top() - frame.bottom() - window.menuBarHeight);
+    const TwipScale scale = scaleFor(natural, area, room);
 
-    // The labels' own fonts keep their share of the window; the captions' font grows with a
-    // window larger than its font asks for, and shrinks with a smaller one only as far as the
-    // captions need.
-    const double zoom = natural.twipsPerPixel() / scale.twipsPerPixel();
-    double points = window.captionPoints * std::max(1.0, zoom);
-    const double fewestPoints =
-        std::max(smallestCaptionPoints, window.captionPoints * std::min(1.0, zoom) * 0.7);
-    while (!captionsFit(scale, points) && points - pointStep >= fewestPoints) {
-        points -= pointStep;
+    // The captions' font grows with a window larger than its font asks for, and shrinks with a
+    // smaller one only as far as the captions need. The labels' own fonts keep their share of the
+    // window, as every control does: their pixels follow the window's twips to a pixel.
+    const double points = captionPointsFor(window, natural.twipsPerPixel() / scale.twipsPerPixel(),
+                                           scale, captionsFit);
+    const double labelZoom = TwipScale::designTwipsPerPixel / scale.twipsPerPixel() *
+                             designDotsPerInch / screen.logicalDotsPerInch;
+    return {scale, points, labelZoom, portraitSide(scale), placed(window, frame, area, scale)};
+}
+
+bool WindowFit::keepsItsPlace(const QRect& shown, const QMargins& frame, const QRect& available)
+{
+    return isBelievable(frame, available) && available.contains(shown.marginsAdded(frame));
+}
+
+bool WindowFit::isBelievable(const QMargins& frame, const QRect& available)
+{
+    return available.isEmpty() || (frame.left() + frame.right() < available.width() &&
+                                   frame.top() + frame.bottom() < available.height());
+}
+
+TwipScale WindowFit::scaleFor(const TwipScale& natural, const QRect& area, QSize room) const
+{
+    if (area.isEmpty()) {
+        // Nothing is known of the screen: the font's own scale.
+        return natural;
     }
-    return {scale, points, zoom, placed(window, area, scale)};
+    if (room.width() <= 0 || room.height() <= 0) {
+        // The frame and menu bar leave nothing: the smallest window, its title bar on the screen.
+        return natural.withTwipsPerPixel(smallestTwipsPerPixel);
+    }
+    if (room_ == Room::Page) {
+        const double largest = FormDesign::letterSide / largestLetterPixelsInPage;
+        const TwipScale fitting = largestThatFits(natural, room, smallestTwipsPerPixel);
+        return fitting.withTwipsPerPixel(std::max(largest, fitting.twipsPerPixel()));
+    }
+    return fits(natural, room) ? natural : largestThatFits(natural, room, smallestTwipsPerPixel);
+}
+
+double WindowFit::captionPointsFor(const Window& window, double zoom, const TwipScale& scale,
+                                   const CaptionsFit& captionsFit)
+{
+    const double largest = window.captionPoints * std::max(1.0, zoom);
+    const double fewest =
+        std::max(smallestCaptionPoints, window.captionPoints * std::min(1.0, zoom) * captionFloor);
+    // The largest size, in half points down from the largest, at which the captions fit, found by
+    // halving the steps between: the captions need less room at a smaller size.
+    const int steps = std::max(0, int(std::floor((largest - fewest) / pointStep)));
+    const auto pointsAt = [&](int step) { return largest - step * pointStep; };
+    if (captionsFit(scale, largest) || steps == 0) {
+        return largest;
+    }
+    int notFitting = 0;
+    int fitting = steps;
+    if (!captionsFit(scale, pointsAt(fitting))) {
+        return pointsAt(fitting);
+    }
+    while (fitting - notFitting > 1) {
+        const int middle = (notFitting + fitting) / 2;
+        (captionsFit(scale, pointsAt(middle)) ? fitting : notFitting) = middle;
+    }
+    return pointsAt(fitting);
+}
+
+int WindowFit::portraitSide(const TwipScale& scale) const
+{
+    const FormDesign::Twips& picture = FormDesign::image1.twips;
+    const int side = scale.px(picture.width);
+    // On a desktop the picture is shown at its drawn size, smaller only in a smaller window; in
+    // a page it grows with the window it shares the page with.
+    return room_ == Room::Page ? side : std::min(side, picture.width / FormDesign::twipsPerPixel);
 }
 
 TwipScale WindowFit::grownForCaptions(const Window& window, const CaptionsFit& captionsFit) const
@@ -99,7 +159,8 @@ TwipScale WindowFit::largestThatFits(const TwipScale& from, QSize room, double s
     return from.withTwipsPerPixel(std::min(twipsPerPixel, smallest));
 }
 
-QRect WindowFit::placed(const Window& window, const QRect& area, const TwipScale& scale) const
+QRect WindowFit::placed(const Window& window, const QMargins& frame, const QRect& area,
+                        const TwipScale& scale) const
 {
     const QSize client = scale.size(clientTwips_.width(), clientTwips_.height());
     const QPoint opening = scale.point(window.openingTwips.x(), window.openingTwips.y()) -
@@ -107,9 +168,9 @@ QRect WindowFit::placed(const Window& window, const QRect& area, const TwipScale
     const QRect designed(window.shownAt.value_or(opening),
                          QSize(client.width(), client.height() + window.menuBarHeight));
     if (room_ == Room::Page) {
-        return centred(designed, window.frame, area);
+        return centred(designed, frame, area);
     }
-    return within(designed.marginsAdded(window.frame), area).marginsRemoved(window.frame);
+    return within(designed.marginsAdded(frame), area).marginsRemoved(frame);
 }
 
 QRect WindowFit::within(const QRect& designed, const QRect& available)

@@ -17,13 +17,22 @@ namespace glyphwise {
 // need, then shrunk where the screen's free area cannot hold the whole frame,
 // down to the smallest scale that still reads; and the frame's place, as near
 // to the designed one as lets it stand on that area. In a page (a browser),
-// the window fills the free area at the largest scale that fits instead.
+// the window fills the free area at the largest scale that fits instead, up
+// to letter buttons of a finger's width and a half.
 //
-// It knows the window only through the figures it is given and one question
-// it asks of it: whether the captions fit at a scale and a caption font.
+// It knows the window only through the design's twips, the figures it is
+// given and one question it asks of them: whether the captions fit at a scale
+// and a caption font (CaptionRoom answers it from the style and the fonts).
+// It lays nothing out; the window applies its answer.
 class WindowFit
 {
 public:
+    // In a page the letter buttons grow to 70 CSS pixels at most, which a finger or a mouse hits
+    // at a glance; a larger window would only spread the drill over a large screen.
+    static constexpr double largestLetterPixelsInPage = 70.0;
+    // The dots to the inch that the design's points were set for.
+    static constexpr double designDotsPerInch = 96.0;
+
     // The smallest window, 262 x 189 pixels: a 9 pt dialog font has become about 4 pt there and
     // the letter buttons are 15 pixels wide, about as small as a caption and a letter are still
     // read. It fits a 320 x 240 screen, frame and all. A smaller screen gets the window at this
@@ -45,6 +54,7 @@ public:
     {
         QRect available; // the free area, in device-independent pixels
         double devicePixelRatio = 1.0;
+        double logicalDotsPerInch = designDotsPerInch; // what a font's points are drawn at
     };
 
     struct Window
@@ -64,14 +74,27 @@ public:
     {
         TwipScale scale;
         double captionPoints; // the captions' font
-        double labelZoom;     // how much the labels' own fonts grow (or shrink) with the window
-        QRect geometry;       // the window inside its frame, menu bar included
+        // How much the labels' own fonts grow (or shrink): in step with the window's scale,
+        // whatever set it, the desktop's font, the screen or the page.
+        double labelZoom;
+        int portraitSide; // the portrait's side in pixels
+        QRect geometry;   // the window inside its frame, menu bar included
     };
 
     WindowFit(QSize clientTwips, Room room);
 
     [[nodiscard]] Fitted fit(const Window& window, const Screen& screen,
                              const CaptionsFit& captionsFit) const;
+
+    // Whether a window shown at the given place keeps it once its frame is known: where it stands
+    // whole on the free area in that frame, it does, rather than jump.
+    [[nodiscard]] static bool keepsItsPlace(const QRect& shown, const QMargins& frame,
+                                            const QRect& available);
+
+    // Whether a window manager's frame can be believed: one as wide or as high as the free area
+    // itself is not, and the window is placed as if it had none, so that a false frame cannot put
+    // it off the screen.
+    [[nodiscard]] static bool isBelievable(const QMargins& frame, const QRect& available);
 
     // Where a window meant for the designed place opens on a screen of the
     // given available area: at the designed place where it fits there,
@@ -87,10 +110,15 @@ public:
 private:
     [[nodiscard]] TwipScale grownForCaptions(const Window& window,
                                              const CaptionsFit& captionsFit) const;
+    [[nodiscard]] TwipScale scaleFor(const TwipScale& natural, const QRect& area, QSize room) const;
     [[nodiscard]] bool fits(const TwipScale& scale, QSize room) const;
     [[nodiscard]] TwipScale largestThatFits(const TwipScale& from, QSize room,
                                             double smallest) const;
-    [[nodiscard]] QRect placed(const Window& window, const QRect& area,
+    [[nodiscard]] static double captionPointsFor(const Window& window, double zoom,
+                                                 const TwipScale& scale,
+                                                 const CaptionsFit& captionsFit);
+    [[nodiscard]] int portraitSide(const TwipScale& scale) const;
+    [[nodiscard]] QRect placed(const Window& window, const QMargins& frame, const QRect& area,
                                const TwipScale& scale) const;
 
     QSize clientTwips_;

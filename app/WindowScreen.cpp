@@ -1,5 +1,7 @@
 #include "WindowScreen.h"
 
+#include "FrameExtents.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
@@ -12,6 +14,7 @@ namespace glyphwise {
 WindowScreen::WindowScreen(QWidget* window)
     : QObject(window)
     , window_(window)
+    , extents_(new FrameExtents(this))
 {}
 
 QScreen* WindowScreen::screen(QPoint opening) const
@@ -27,8 +30,22 @@ QMargins WindowScreen::frame() const
 {
     const QWindow* handle = window_->windowHandle();
     const QMargins known = handle != nullptr ? handle->frameMargins() : QMargins();
-    // Known only once the window manager has framed the window; until then, a guess.
-    return known.isNull() ? guessedFrame(window_) : known;
+    if (!known.isNull()) {
+        return known;
+    }
+    // Where the window manager could not be asked before the window was mapped, known only once
+    // it has framed the window; until then, a guess.
+    return extents_->known().value_or(guessedFrame(window_));
+}
+
+bool WindowScreen::learnFrameBeforeShown()
+{
+    if (frameAsked_) {
+        return false;
+    }
+    frameAsked_ = true;
+    window_->winId();
+    return extents_->learnBeforeMapped(window_->windowHandle());
 }
 
 QMargins WindowScreen::guessedFrame(const QWidget* window)
@@ -59,16 +76,10 @@ void WindowScreen::windowShown()
 
 bool WindowScreen::eventFilter(QObject* watched, QEvent* event)
 {
-    // On X11 the frame is known by the time the window is first exposed. The guess before it
-    // errs on the large side: a window that stands whole on the free area in its real frame keeps
-    // its size and place rather than jump; one that does not is fitted again.
+    // On X11 the frame is known by the time the window is first exposed.
     if (event->type() == QEvent::Expose && window_->isVisible() && frame() != fittedFrame_) {
         fittedFrame_ = frame();
-        const QScreen* screen = window_->screen();
-        if (screen != nullptr &&
-            !screen->availableGeometry().contains(window_->geometry().marginsAdded(fittedFrame_))) {
-            QMetaObject::invokeMethod(this, &WindowScreen::changed, Qt::QueuedConnection);
-        }
+        QMetaObject::invokeMethod(this, &WindowScreen::frameKnown, Qt::QueuedConnection);
     }
     return QObject::eventFilter(watched, event);
 }

@@ -10,6 +10,8 @@ class QWidget;
 
 namespace glyphwise {
 
+class FrameExtents;
+
 // Where a top-level window stands: the screen under it, with its free area and pixel ratio, and
 // the window manager's frame around it, as far as they are known. Says when any of them changes,
 // so that the window can be fitted to them again: a move to another screen, a panel that comes
@@ -23,11 +25,16 @@ public:
 
     // The screen the window stands on; before it is shown, the one it opens on at that point.
     [[nodiscard]] QScreen* screen(QPoint opening) const;
-    // The frame the window manager draws, or the one the style would draw before it is known.
+    // The frame the window manager draws, as it says once it frames the window or when asked
+    // before, or the one the style would draw before it is known.
     [[nodiscard]] QMargins frame() const;
     // The frame the style would draw around the window: a guess on the large side of common
     // window managers' frames.
     [[nodiscard]] static QMargins guessedFrame(const QWidget* window);
+
+    // To be called just before the window is first shown: asks the window manager for its frame
+    // where it can give it before the window is mapped; whether it did.
+    bool learnFrameBeforeShown();
 
     // The window was fitted for this frame.
     void fitted(const QMargins& frame);
@@ -38,6 +45,8 @@ public:
 
 signals:
     void changed();
+    // The window manager's frame became known once the window was shown, other than guessed.
+    void frameKnown();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -46,6 +55,8 @@ private:
     void screenChanged(QScreen* screen);
 
     QWidget* window_;
+    FrameExtents* extents_;
+    bool frameAsked_ = false;
     QMargins fittedFrame_;
     QMetaObject::Connection windowWatch_;
     QMetaObject::Connection screenWatch_;

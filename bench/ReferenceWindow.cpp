@@ -1,5 +1,7 @@
 #include "ReferenceWindow.h"
 
+#include "FormDesign.h"
+
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenuBar>
@@ -8,26 +10,66 @@
 
 #include <algorithm>
 
+namespace {
+
+namespace FormDesign = glyphwise::FormDesign;
+
+// At the design's own scale, in plain pixels.
+int px(int twips)
+{
+    return twips / FormDesign::twipsPerPixel;
+}
+
+QRect pixelsOf(const FormDesign::Twips& twips)
+{
+    return {px(twips.left), px(twips.top), px(twips.width), px(twips.height)};
+}
+
+QString textOf(std::string_view text)
+{
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
+}
+
+QPushButton* addButton(const FormDesign::Control& designed, QWidget* client)
+{
+    auto* button = new QPushButton(textOf(designed.caption), client);
+    button->setObjectName(textOf(designed.name));
+    button->setGeometry(pixelsOf(designed.twips));
+    return button;
+}
+
+QLabel* addLabel(const FormDesign::Control& designed, QWidget* parent)
+{
+    auto* label = new QLabel(textOf(designed.caption), parent);
+    label->setObjectName(textOf(designed.name));
+    label->setGeometry(pixelsOf(designed.twips));
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    return label;
+}
+
+QGroupBox* addFrame(const FormDesign::Control& designed, QWidget* client)
+{
+    auto* frame = new QGroupBox(textOf(designed.caption), client);
+    frame->setGeometry(pixelsOf(designed.twips));
+    return frame;
+}
+
+} // namespace
+
 ReferenceWindow::ReferenceWindow()
 {
     setWindowTitle(QStringLiteral("Reference"));
     menuBar()->addMenu(QStringLiteral("About"))->addAction(QStringLiteral("About"));
     auto* client = new QWidget(this);
-    client->setFixedSize(558, 403);
+    client->setFixedSize(px(FormDesign::clientWidth), px(FormDesign::clientHeight));
     setCentralWidget(client);
 
-    auto* draw = new QPushButton(QStringLiteral("Press to for a new letter."), client);
-    draw->setObjectName(QStringLiteral("Command1"));
-    draw->setGeometry(88, 48, 129, 57);
+    auto* draw = addButton(FormDesign::command1, client);
 
-    auto* frame1 = new QGroupBox(QStringLiteral("What Letter is this?"), client);
-    frame1->setGeometry(88, 128, 129, 49);
-    label1_ = new QLabel(frame1);
-    label1_->setObjectName(QStringLiteral("Label1"));
-    label1_->setGeometry(0, 16, 129, 57);
-    label1_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    auto* frame1 = addFrame(FormDesign::frame1, client);
+    label1_ = addLabel(FormDesign::label1, frame1);
     QFont displayFont(QStringLiteral("Tengwar Quenya"));
-    displayFont.setPointSizeF(14.25);
+    displayFont.setPointSizeF(FormDesign::glyphPoints);
     label1_->setFont(displayFont);
 
     // The portrait drawn for the screen's pixel ratio, as Glyphwise shows it.
@@ -37,15 +79,12 @@ ReferenceWindow::ReferenceWindow()
                                 : QStringLiteral(":/assets/professor@%1x.gif").arg(scale));
     portrait.setDevicePixelRatio(scale);
     picture->setPixmap(portrait);
-    picture->setGeometry(312, 8, 206, 206);
+    picture->setGeometry(pixelsOf(FormDesign::image1.twips));
 
-    QFont captionFont(QStringLiteral("MS Sans Serif"));
+    QFont captionFont(textOf(FormDesign::captionFont.family));
     captionFont.setStyleHint(QFont::SansSerif);
-    captionFont.setPointSizeF(13.5);
-    label2_ = new QLabel(QStringLiteral("_"), client);
-    label2_->setObjectName(QStringLiteral("Label2"));
-    label2_->setGeometry(232, 312, 73, 33);
-    label2_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    captionFont.setPointSizeF(FormDesign::captionFont.points);
+    label2_ = addLabel(FormDesign::label2, client);
     label2_->setFont(captionFont);
     label2_->setAutoFillBackground(true);
     QPalette colours = label2_->palette();
@@ -53,28 +92,21 @@ ReferenceWindow::ReferenceWindow()
     colours.setColor(QPalette::WindowText, Qt::blue);
     label2_->setPalette(colours);
 
-    for (int index = 0; index < 26; ++index) {
-        const QString letter(QChar(u'A' + index));
+    for (int index = 0; index < int(FormDesign::letterCaptions.size()); ++index) {
+        const QString letter = textOf(FormDesign::letterCaptions.substr(index, 1));
         auto* button = new QPushButton(letter, client);
         button->setObjectName(QStringLiteral("Letter%1").arg(letter));
-        button->setGeometry(32 + 40 * (index % 7), 192 + 40 * (index / 7), 33, 33);
+        button->setGeometry(pixelsOf(FormDesign::letterButtonTwips(index)));
         connect(button, &QPushButton::clicked, this,
                 [this, letter] { label2_->setText(letter.toLower()); });
     }
 
-    auto* ask = new QPushButton(QStringLiteral("Ask ProfessorMarrowby."), client);
-    ask->setObjectName(QStringLiteral("Command28"));
-    ask->setGeometry(336, 224, 161, 33);
-    auto* frame2 = new QGroupBox(QStringLiteral("Marrowby Says..."), client);
-    frame2->setGeometry(320, 264, 185, 81);
-    label3_ = new QLabel(frame2);
-    label3_->setObjectName(QStringLiteral("Label3"));
-    label3_->setGeometry(0, 32, 185, 25);
-    label3_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    auto* ask = addButton(FormDesign::command28, client);
+    auto* frame2 = addFrame(FormDesign::frame2, client);
+    label3_ = addLabel(FormDesign::label3, frame2);
     label3_->setFont(captionFont);
 
-    auto* quit = new QPushButton(QStringLiteral("Quit"), client);
-    quit->setGeometry(160, 360, 241, 33);
+    addButton(FormDesign::command29, client);
 
     connect(draw, &QPushButton::clicked, this, [this] {
         label1_->setText(QString(QChar::fromLatin1(nextLetter_)));

@@ -65,7 +65,7 @@ if [ "$in_root" = 1 ]; then
     # to be met.
     packages=(cmake ninja-build dpkg-dev file lintian git desktop-file-utils appstream
         "qt6-wayland:$arch" fonts-dejavu-core)
-    libraries=(qt6-base-dev libgl-dev libxkbcommon-dev libx11-dev)
+    libraries=(qt6-base-dev libgl-dev libxkbcommon-dev libx11-dev libxcb1-dev)
     if [ "$native" = "$arch" ]; then
         packages+=(g++ "${libraries[@]}")
         toolchain=()

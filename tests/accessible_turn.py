@@ -25,15 +25,17 @@ import pyatspi
 from gi.repository import GLib
 
 from checking import Failure, run_check
+from form_design import CONTROLS, DESIGN, LETTER_BUTTONS
 
 BUTTON_CAPTIONS = (
-    ["Press to for a new letter."]
-    + list(string.ascii_uppercase)
-    + ["Ask ProfessorMarrowby.", "Quit"]
+    [CONTROLS["Command1"]["caption"]]
+    + list(LETTER_BUTTONS)
+    + [CONTROLS["Command28"]["caption"], CONTROLS["Command29"]["caption"]]
 )
-FRAME_CAPTIONS = ["What Letter is this?", "Marrowby Says..."]
+FRAME_CAPTIONS = [CONTROLS["Frame1"]["caption"], CONTROLS["Frame2"]["caption"]]
 PORTRAIT = "Portrait of Professor Marrowby"
-CLIENT_SIZE = (558, 403)  # 8370 x 6045 twips at 15 twips to the pixel
+# The client area at the design's scale.
+CLIENT_SIZE = tuple(t // DESIGN["twips_per_pixel"] for t in DESIGN["client"])
 ABOUT_TEXT = "Glyphwise was written in Quillform by Orvandel."
 ABOUT_TITLE = "About Glyphwise."
 ACTION_ANSWER_SECONDS = 0.5

@@ -64,10 +64,15 @@ settings=(
     "laptop-1366x768-gnome-text-scale-1.5|1366x768x24|0, 32, 1366, 736|Xft.dpi: 144|GNOME|Adwaita|Cantarell 11|1|Cantarell,11"
     "laptop-1366x768-gnome-18pt|1366x768x24|0, 32, 1366, 736||GNOME|Adwaita|Cantarell 18|1|Cantarell,18"
     "small-screen-640x480-gnome-11pt|640x480x24|||GNOME|Adwaita|Cantarell 11|1|Cantarell,11"
+    "screen-1920x1080-gnome-text-scale-1.5|1920x1080x24||Xft.dpi: 144|GNOME|Adwaita|Cantarell 11|1|Cantarell,11"
+    "screen-1920x1080-gnome-sans-36|1920x1080x24|||GNOME|Adwaita|Sans 36|1|DejaVu Sans,36"
     "kde-noto-10pt|1024x768x24|||KDE||Noto Sans,10|1|Noto Sans,10"
     "kde-plasma6-breeze-dark|1024x768x24|||PLASMA|BreezeDark|Noto Sans,10|1|Noto Sans,10"
     "fonts-liberation2-only|1024x768x24|||LIBERATION||||1|"
     "small-screen-640x480|640x480x24||||||1|"
+    "small-screen-640x360|640x360x24||||||1|"
+    "small-screen-640x290|640x290x24||||||1|"
+    "small-screen-320x240|320x240x24||||||1|"
     "screen-1024x768-scale-1.25|1024x768x24||||||1.25|"
     "screen-1280x1024-scale-1.5|1280x1024x24||||||1.5|"
     "screen-1920x1080-scale-1.75|1920x1080x24||||||1.75|"
@@ -75,6 +80,9 @@ settings=(
     "screen-2560x1440-scale-2.5|2560x1440x24||||||2.5|"
     "framed-320x240|320x240x24||||||1||openbox"
     "framed-640x480|640x480x24||||||1||openbox"
+    "framed-640x360|640x360x24||||||1||openbox"
+    "framed-640x320|640x320x24||||||1||openbox"
+    "framed-640x290|640x290x24||||||1||openbox"
     "framed-800x480|800x480x24||||||1||openbox"
     "framed-1024x600-text-scale-1.5|1024x600x24||Xft.dpi: 144||||1||openbox"
     "framed-1024x600-scale-2|1024x600x24||||||2||openbox"
@@ -152,8 +160,7 @@ for row in "${settings[@]}"; do
         XDG_CACHE_HOME="$home/.cache" QT_SCALE_FACTOR="$scale"
         GLYPHWISE_LOOK_NAME="$name" GLYPHWISE_LOOK_FONT="$font" GLYPHWISE_LOOK_PICTURES="$pictures")
     [ "$name" = bare ] && environment+=(GLYPHWISE_LOOK_DESIGN=1)
-    # The smallest window: Fusion's frame captions keep their pixels and flatten the frames.
-    [ "$name" = framed-320x240 ] && environment+=(GLYPHWISE_LOOK_FLAT_FRAMES=1)
+    [ "$wm" = openbox ] && environment+=(GLYPHWISE_LOOK_FRAMED=1)
     case "$desktop" in
     GNOME)
         # What GNOME's settings daemon hands GTK, as GTK reads it without one.

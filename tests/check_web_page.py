@@ -28,13 +28,14 @@ from pathlib import Path
 
 from checking import Failure, expect, run_check
 from chromium import Browser
+from form_design import DESIGN as FORM_DESIGN
 from web_window import (ABOUT_TITLE, FITS, WINDOWS, Server, close_about, dark, fitted,
                         glyph_drawn, load, open_about, play_turn, blue_ink, quit_program,
                         windows)
 
 VIEW = (1280, 900)
-# The client area at 15 twips to the pixel.
-DESIGN = (558, 403)
+# The client area at the design's scale.
+DESIGN = tuple(t // FORM_DESIGN["twips_per_pixel"] for t in FORM_DESIGN["client"])
 
 # What Qt for WebAssembly may say on the console that is no fault of the
 # program's. None so far: every line is a failure until it is listed here
@@ -66,9 +67,11 @@ def check_layout(window, name=None, at_least_design=True):
         if abs(margin_before - margin_after) > 2:
             raise Failure(f"{name}: the window is not in the middle of the page {way}: "
                           f"{margin_before} and {margin_after} pixels either side")
-    # As large as it fits: the page's room bounds it across or down.
+    # As large as it fits: the page's room bounds it across or down, or on a
+    # large page the letter buttons' largest size.
     slack = min(screen[2] - frame[2], screen[3] - frame[3])
-    if slack > max(6, 0.01 * max(screen[2], screen[3])):
+    bounded = window.layout.letter_side >= LARGEST_LETTER - 1
+    if slack > max(6, 0.01 * max(screen[2], screen[3])) and not bounded:
         raise Failure(f"{name}: the window {frame} leaves {slack:.0f} pixels on each axis of "
                       f"its room {screen}: it could be larger")
     print(f"{name}: the window {frame[2]:.0f} x {frame[3]:.0f} stands whole in "
@@ -255,6 +258,10 @@ SMALL_PHONE = Device("small phone on its side", 640, 360, 2, True)
 TABLET = Device("tablet", 820, 1180, 2, True)
 CHROMEBOOK = Device("Chromebook", 1366, 633, 1, False)
 DESKTOP = Device("desktop", *VIEW, 1, False)
+FOUR_K = Device("4K", 3840, 2160, 1, False)
+FOUR_K_AT_2 = Device("4K at 2", 1920, 1080, 2, False)
+# The page's window grows no further than letter buttons of this many CSS pixels.
+LARGEST_LETTER = 70
 
 PAGE_STATE = """(() => {
     const header = document.querySelector('header');
@@ -352,6 +359,14 @@ def check_devices(browser, base, pictures):
             raise Failure(f"{device.name}: the window is {frame[3]:.0f} CSS pixels high, in a page "
                           f"{device.height} high: the heading should give way to it")
     print("on a Chromebook's view and a desktop's, the heading gives way to the window")
+
+    for device in (FOUR_K, FOUR_K_AT_2):
+        _, window, side = on_device(browser, base, device, pictures)
+        if side > LARGEST_LETTER:
+            raise Failure(f"{device.name}: the letter buttons are {side} CSS pixels, more than "
+                          f"{LARGEST_LETTER}")
+    print(f"on a 4K page at 1 and at 2 the window stands in the middle with letter buttons of "
+          f"{LARGEST_LETTER} CSS pixels at most")
 
 
 # What a first visit from a server that does not compress may transfer.

@@ -34,33 +34,38 @@ import time
 from pathlib import Path
 
 from checking import Failure, expect, trim
+from form_design import DESIGN, LETTER_BUTTONS, twips
 
 TITLE = "Glyphwise!"
-CLIENT = (558, 403)
-CLIENT_ORIGIN = (1200 // 15, 1860 // 15)
-LABEL_FONT = ("MS Sans Serif", 18)  # 13.5 points at 96 dots per inch
+TWIPS_PER_PIXEL = DESIGN["twips_per_pixel"]
 
 
-def px(*twips):
-    return tuple(t // 15 for t in twips)
+def px(*twips_given):
+    """Twips as pixels at 96 dots per inch, the design's own scale."""
+    return tuple(t // TWIPS_PER_PIXEL for t in twips_given)
 
 
-BUTTON_LETTERS = "ABCDEFGHIJKLMNOPQRSTUVWXYZ"
-BUTTONS = {"Command1": px(1320, 720, 1935, 855), "Command28": px(5040, 3360, 2415, 495),
-           "Command29": px(2400, 5400, 3615, 495)}
-for index, letter in enumerate(BUTTON_LETTERS):
-    BUTTONS[letter] = px(480 + 600 * (index % 7), 2880 + 600 * (index // 7), 495, 495)
-BUTTON_TWIPS = {"Command1": (1320, 720, 1935, 855), "Command28": (5040, 3360, 2415, 495),
-                "Command29": (2400, 5400, 3615, 495)}
-for index, letter in enumerate(BUTTON_LETTERS):
-    BUTTON_TWIPS[letter] = (480 + 600 * (index % 7), 2880 + 600 * (index // 7), 495, 495)
-FRAME_TWIPS = {"Frame1": (1320, 1920, 1935, 735), "Frame2": (4800, 3960, 2775, 1215)}
-IMAGE1 = px(4680, 120, 3090, 3090)
-LABEL2 = px(3480, 4680, 1095, 495)
-FRAME1 = px(1320, 1920, 1935, 735)
-LABEL1 = (FRAME1[0], FRAME1[1] + 16, FRAME1[2], FRAME1[3] - 16)
-FRAME2 = px(4800, 3960, 2775, 1215)
-LABEL3 = (FRAME2[0], FRAME2[1] + 32, 185, 25)
+DESIGN_CLIENT_TWIPS = tuple(DESIGN["client"])
+CLIENT = px(*DESIGN_CLIENT_TWIPS)
+CLIENT_ORIGIN = px(*DESIGN["opening"])
+# The caption font's points in pixels at 96 dots per inch.
+LABEL_FONT = (DESIGN["caption_font"][0], round(DESIGN["caption_font"][1] * 96 / 72))
+
+BUTTON_LETTERS = "".join(LETTER_BUTTONS)
+LETTERS_PER_ROW = DESIGN["letters_per_row"]
+BUTTON_TWIPS = {name: twips(name) for name in ("Command1", "Command28", "Command29")}
+for letter in BUTTON_LETTERS:
+    BUTTON_TWIPS[letter] = twips(letter)
+BUTTONS = {name: px(*place) for name, place in BUTTON_TWIPS.items()}
+FRAME_TWIPS = {name: twips(name) for name in ("Frame1", "Frame2")}
+IMAGE1 = px(*twips("Image1"))
+LABEL2 = px(*twips("Label2"))
+FRAME1 = px(*FRAME_TWIPS["Frame1"])
+_LABEL1_TOP = px(twips("Label1")[1])[0]
+LABEL1 = (FRAME1[0], FRAME1[1] + _LABEL1_TOP, FRAME1[2], FRAME1[3] - _LABEL1_TOP)
+FRAME2 = px(*FRAME_TWIPS["Frame2"])
+_LABEL3 = px(*twips("Label3"))
+LABEL3 = (FRAME2[0] + _LABEL3[0], FRAME2[1] + _LABEL3[1]) + _LABEL3[2:]
 
 
 def run(*command):
@@ -287,7 +292,6 @@ def check_about(window, menu_bar, pictures):
 
 # Windows' 125, 150 and 175 % display scaling, as Wine's LogPixels.
 SCALED_DPIS = (120, 144, 168)
-DESIGN_CLIENT_TWIPS = (8370, 6045)
 
 
 def restart_wine_at(dpi):
@@ -382,15 +386,16 @@ def caption_fault(window, picture, name, edges, ratio):
 
 
 def gap_faults(found, layout):
-    """Letter buttons stand 105 twips apart in rows and columns; on the screen every gap is the
-    same to within one device step, and none closes."""
+    """Letter buttons stand apart by the same twips in rows and columns; on the screen every gap
+    is the same to within one device step, and none closes."""
     faults = []
     tolerance = math.ceil(device_step(layout.ratio) * layout.ratio)
     for axis, (near, far) in (("row", ("right", "left")), ("column", ("bottom", "top"))):
         gaps = []
         for index, letter in enumerate(BUTTON_LETTERS):
-            following = index + 1 if axis == "row" else index + 7
-            if (axis == "row" and index % 7 == 6) or following >= len(BUTTON_LETTERS):
+            following = index + 1 if axis == "row" else index + LETTERS_PER_ROW
+            last_in_row = index % LETTERS_PER_ROW == LETTERS_PER_ROW - 1
+            if (axis == "row" and last_in_row) or following >= len(BUTTON_LETTERS):
                 continue
             gaps.append((found[BUTTON_LETTERS[following]][far] - found[letter][near] - 1,
                          letter + BUTTON_LETTERS[following]))
@@ -418,7 +423,7 @@ def check_scaled_screen(dpi, pictures):
         picture = Picture()
         menu_bar = menu_bar_height(picture, origin_x, origin_y, client_size)
         window = Window((origin_x, origin_y + menu_bar))
-        wait_for_first_frame(window, layout.rect((4680, 120, 3090, 3090)))
+        wait_for_first_frame(window, layout.rect(twips("Image1")))
         picture = Picture()
         run("import", "-window", "root", "-crop",
             f"{client_size[0] + 16}x{client_size[1] + 40}+{max(0, origin_x - 8)}+"
@@ -426,12 +431,12 @@ def check_scaled_screen(dpi, pictures):
         faults = screen_faults(picture, origin_x, origin_y, client_size)
         background = window.pixel(picture, 2, 2)
         borders = {}
-        for name, twips in list(BUTTON_TWIPS.items()) + list(FRAME_TWIPS.items()):
-            edges = find_borders(window, picture, layout.rect(twips), layout, background,
+        for name, placed in list(BUTTON_TWIPS.items()) + list(FRAME_TWIPS.items()):
+            edges = find_borders(window, picture, layout.rect(placed), layout, background,
                                  name in FRAME_TWIPS)
             missing = [side for side, at in edges.items() if at is None]
             if missing:
-                faults.append(f"{name} near {layout.rect(twips)}: no border along its "
+                faults.append(f"{name} near {layout.rect(placed)}: no border along its "
                               f"{', '.join(missing)}")
                 continue
             borders[name] = edges
@@ -484,7 +489,7 @@ def grey_levels(command):
 def portrait_fault(window, picture, layout, background, pictures, dpi):
     """Why the portrait shown is soft, if it is: as a viewer compares it, it must keep nine
     tenths of the detail of the 3x drawing resampled to its pixels with Lanczos' filter."""
-    x, y, w, h = layout.rect((4680, 120, 3090, 3090))
+    x, y, w, h = layout.rect(twips("Image1"))
     slack = layout.slack
 
     def drawn(points):

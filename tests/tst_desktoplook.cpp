@@ -7,10 +7,13 @@
 //   GLYPHWISE_LOOK_STYLE    the style the setting must give, where it names one
 //   GLYPHWISE_LOOK_DESIGN   1 where the window must stand exactly as designed
 //   GLYPHWISE_LOOK_PICTURES where the picture of the window goes
+//   GLYPHWISE_LOOK_FRAMED   1 where a window manager frames the window
 
 #include "DisplayFont.h"
 #include "Fakes.h"
 #include "Form1.h"
+#include "FormDesign.h"
+#include "GroupFrame.h"
 #include "PortraitRenderings.h"
 #include "SystemColours.h"
 #include "TwipScale.h"
@@ -21,20 +24,21 @@
 #include <QDir>
 #include <QFile>
 #include <QFontInfo>
-#include <QGroupBox>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPainter>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QStyleOptionButton>
-#include <QStyleOptionGroupBox>
 #include <QTest>
 
 #include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
+#include <vector>
 
 using namespace glyphwise;
 using glyphwise::testing::detail;
@@ -77,22 +81,6 @@ QRect inDevicePixels(const QRect& rect, const QWidget* widget)
     const double ratio = widget->devicePixelRatioF();
     return QRectF(rect.x() * ratio, rect.y() * ratio, rect.width() * ratio, rect.height() * ratio)
         .toAlignedRect();
-}
-
-QStyleOptionGroupBox optionFor(const QGroupBox* box)
-{
-    QStyleOptionGroupBox option;
-    option.initFrom(box);
-    option.text = box->title();
-    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
-    option.textAlignment = box->alignment();
-    return option;
-}
-
-QRect groupBoxPart(const QGroupBox* box, QStyle::SubControl part)
-{
-    const QStyleOptionGroupBox option = optionFor(box);
-    return box->style()->subControlRect(QStyle::CC_GroupBox, &option, part, box);
 }
 
 // The window's pixels as the X server shows them, menu bar included, in device pixels.
@@ -140,9 +128,10 @@ QImage lanczosByImageMagick(const QSize& size)
 
 // Whether a border line runs along one side of a rectangle of the picture: one of the rows (or
 // columns) nearest that side, within the width of two device pixels of a logical one, differs
-// from the window's background along nearly all its length, corners aside.
+// from the window's background along nearly all its length, corners and a gap left for a
+// caption aside.
 bool borderAlong(const QImage& picture, const QRect& rect, Qt::Edge side, QRgb background,
-                 double ratio)
+                 double ratio, const QRect& gap = QRect())
 {
     const int band = int(std::ceil(ratio)) + 1;
     const int corner = int(std::ceil(4 * ratio));
@@ -173,7 +162,9 @@ bool borderAlong(const QImage& picture, const QRect& rect, Qt::Edge side, QRgb b
         int drawn = 0;
         for (int along = from; along <= to; ++along) {
             const QPoint at = across ? QPoint(along, line) : QPoint(line, along);
-            drawn += picture.rect().contains(at) && differs(picture.pixel(at)) ? 1 : 0;
+            drawn += picture.rect().contains(at) && (gap.contains(at) || differs(picture.pixel(at)))
+                         ? 1
+                         : 0;
         }
         if (drawn * 10 >= (to - from + 1) * 9) {
             return true;
@@ -224,64 +215,131 @@ QRect differenceBetween(const QImage& one, const QImage& other)
     return box;
 }
 
-// The room inside a frame's border and below its caption, in the frame's
-// own pixels, from what the style draws: a style may draw the caption above
-// the border (the border's top line then stands below it) or within it. The
-// frame's labels must be empty.
-QRect clearInside(QGroupBox* box)
+// The size of a text's ink drawn in a font with room all round it, in device pixels.
+QSize inkOf(const QFont& font, const QString& text, double ratio)
 {
-    const QStyleOptionGroupBox option = optionFor(box);
-    const int border = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box);
-    QRect inside =
-        groupBoxPart(box, QStyle::SC_GroupBoxFrame).adjusted(border, border, -border, -border);
-    const double ratio = box->devicePixelRatioF();
-    const QImage image = shown(box);
-    const auto differs = [](QRgb one, QRgb other, int by) {
-        return qAbs(qGray(one) - qGray(other)) > by;
-    };
+    const QFontMetrics metrics(font);
+    const QSize room(metrics.horizontalAdvance(text) * 3, metrics.height() * 3);
+    QImage blank(room * ratio, QImage::Format_RGB32);
+    blank.setDevicePixelRatio(ratio);
+    blank.fill(Qt::white);
+    QImage drawn = blank;
+    {
+        QPainter painter(&drawn);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(QRect(QPoint(0, metrics.height()), room), Qt::AlignHCenter | Qt::AlignTop,
+                         text);
+    }
+    return differenceBetween(blank, drawn).size();
+}
 
-    // The border's top line: the first row drawn across the frame, at the
-    // top or, where the caption stands above the border, just below it.
-    const QRect caption =
-        inDevicePixels(groupBoxPart(box, QStyle::SC_GroupBoxLabel), box) & image.rect();
-    const QRgb window = box->palette().color(QPalette::Window).rgb();
-    const int lowestTop =
-        std::min(image.height() - 1, caption.bottom() + int(std::ceil(4 * ratio)));
-    const int margin = int(std::ceil((border + 3) * ratio));
-    for (int y = 0; y <= lowestTop; ++y) {
+// Whether a pixel stands out from the window's background behind a frame.
+bool drawnOn(QRgb colour, QRgb background)
+{
+    return qAbs(qGray(colour) - qGray(background)) > 8;
+}
+
+// Where a frame's border lines and caption stand in a picture of the frame with its labels empty,
+// in its device pixels, found in the pixels: the side lines are the outermost columns drawn along
+// most of the frame's lower half, the bottom line the lowest row drawn along most of the width
+// between them, and the top line the row where the side lines begin (a style may round the
+// corners there). The caption's ink is what stands out from the background in the caption's room.
+struct FrameLines
+{
+    int top = -1;
+    int bottom = -1;
+    int left = -1;
+    int right = -1;
+    int captionInkBottom = -1;
+
+    // Whether ink stands strictly inside the border and below the caption.
+    [[nodiscard]] bool holds(const QRect& ink) const
+    {
+        return ink.top() > std::max(top, captionInkBottom) && ink.bottom() < bottom &&
+               ink.left() > left && ink.right() < right;
+    }
+};
+
+FrameLines frameLinesIn(const QImage& frame, QRgb background, const QRect& captionRoom)
+{
+    FrameLines lines;
+    const int lowerHalf = frame.height() / 2;
+    const auto columnDrawn = [&](int x) {
         int drawn = 0;
-        for (int x = margin; x < image.width() - margin; ++x) {
-            drawn += differs(image.pixel(x, y), window, 8) ? 1 : 0;
+        for (int y = lowerHalf; y < frame.height(); ++y) {
+            drawn += drawnOn(frame.pixel(x, y), background) ? 1 : 0;
         }
-        if (drawn * 5 >= (image.width() - 2 * margin) * 4) {
-            inside.setTop(std::max(inside.top(), int(std::floor(y / ratio)) + border));
-            break;
-        }
+        return drawn * 10 >= (frame.height() - lowerHalf) * 6;
+    };
+    for (int x = 0; x < frame.width() / 2 && lines.left < 0; ++x) {
+        lines.left = columnDrawn(x) ? x : -1;
     }
-
-    // The caption's lowest ink.
-    std::map<QRgb, int> counts;
+    for (int x = frame.width() - 1; x >= frame.width() / 2 && lines.right < 0; --x) {
+        lines.right = columnDrawn(x) ? x : -1;
+    }
+    if (lines.left < 0 || lines.right < 0) {
+        return lines;
+    }
+    for (int y = frame.height() - 1; y >= lowerHalf && lines.bottom < 0; --y) {
+        int drawn = 0;
+        for (int x = lines.left; x <= lines.right; ++x) {
+            drawn += drawnOn(frame.pixel(x, y), background) ? 1 : 0;
+        }
+        lines.bottom = drawn * 10 >= (lines.right - lines.left + 1) * 6 ? y : -1;
+    }
+    for (const int x : {lines.left, lines.right}) {
+        int y = lowerHalf;
+        while (y > 0 && drawnOn(frame.pixel(x, y - 1), background)) {
+            --y;
+        }
+        lines.top = std::max(lines.top, y);
+    }
+    const QRect caption = captionRoom & frame.rect();
     for (int y = caption.top(); y <= caption.bottom(); ++y) {
         for (int x = caption.left(); x <= caption.right(); ++x) {
-            ++counts[image.pixel(x, y)];
-        }
-    }
-    const QRgb background =
-        std::max_element(counts.begin(), counts.end(), [](const auto& one, const auto& other) {
-            return one.second < other.second;
-        })->first;
-    int inkBottom = -1;
-    for (int y = caption.top(); y <= caption.bottom(); ++y) {
-        for (int x = caption.left(); x <= caption.right(); ++x) {
-            if (differs(image.pixel(x, y), background, 64)) {
-                inkBottom = y;
+            if (qAbs(qGray(frame.pixel(x, y)) - qGray(background)) > 64) {
+                lines.captionInkBottom = y;
             }
         }
     }
-    if (inkBottom >= 0) {
-        inside.setTop(std::max(inside.top(), int(std::floor(inkBottom / ratio)) + 1));
+    return lines;
+}
+
+// The frame's border lines, found in its pixels with its labels empty.
+FrameLines frameLinesOf(GroupFrame* frame)
+{
+    std::vector<std::pair<QLabel*, QString>> texts;
+    for (auto* label : frame->findChildren<QLabel*>()) {
+        texts.emplace_back(label, label->text());
+        label->clear();
     }
-    return inside;
+    const FrameLines lines =
+        frameLinesIn(shown(frame), frame->palette().color(QPalette::Window).rgb(),
+                     inDevicePixels(frame->captionRect(), frame));
+    for (const auto& [label, text] : texts) {
+        label->setText(text);
+    }
+    return lines;
+}
+
+QString linesText(const FrameLines& lines)
+{
+    return QStringLiteral("border rows %1-%2, columns %3-%4, caption's ink to row %5")
+        .arg(lines.top)
+        .arg(lines.bottom)
+        .arg(lines.left)
+        .arg(lines.right)
+        .arg(lines.captionInkBottom);
+}
+
+QString rectText(const QRect& rect)
+{
+    return QStringLiteral("rows %1-%2, columns %3-%4")
+        .arg(rect.top())
+        .arg(rect.bottom())
+        .arg(rect.left())
+        .arg(rect.right());
 }
 
 } // namespace
@@ -304,7 +362,8 @@ private slots:
     void menuCaptionFits();
     void labelTextsFit_data();
     void labelTextsFit();
-    void everyGlyphStandsInsideItsFrame();
+    void drillStandsInsideItsFrames_data();
+    void drillStandsInsideItsFrames();
     void everyBorderIsWhole_data();
     void everyBorderIsWhole();
     void portraitIsSharp();
@@ -326,6 +385,9 @@ private:
     FakeServices fakes_;
     std::unique_ptr<Form1> form_;
     QRect exposedAt_;
+    QMargins frameAtExposure_;
+    // The times the window was to be fitted again once shown.
+    std::unique_ptr<QSignalSpy> refits_;
 };
 
 void DesktopLookTest::initTestCase()
@@ -335,6 +397,12 @@ void DesktopLookTest::initTestCase()
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
     exposedAt_ = form_->geometry();
+    frameAtExposure_ = form_->windowHandle()->frameMargins();
+    refits_ =
+        std::make_unique<QSignalSpy>(form_->findChild<WindowScreen*>(), &WindowScreen::changed);
+    qInfo("exposed at %d,%d %dx%d in a frame of %d,%d,%d,%d", exposedAt_.x(), exposedAt_.y(),
+          exposedAt_.width(), exposedAt_.height(), frameAtExposure_.left(), frameAtExposure_.top(),
+          frameAtExposure_.right(), frameAtExposure_.bottom());
     qInfo("%s: style %s, font %s %g pt, screen %dx%d, free %d,%d %dx%d, at ratio %g; window %d,%d "
           "%dx%d, %g twips to a pixel, captions at %g pt",
           qPrintable(setting("GLYPHWISE_LOOK_NAME")), qPrintable(QApplication::style()->name()),
@@ -350,6 +418,7 @@ void DesktopLookTest::initTestCase()
 
 void DesktopLookTest::cleanupTestCase()
 {
+    refits_.reset();
     form_.reset();
 }
 
@@ -421,9 +490,15 @@ void DesktopLookTest::windowStandsWhollyOnTheScreen()
 
 void DesktopLookTest::windowKeepsItsPlaceOnceFramed()
 {
-    // The window manager's frame, known once the window is framed, was counted before it was
-    // shown: the window does not jump when it becomes known.
-    QTest::qWait(300);
+    // The window manager's frame, asked for before the window was mapped, was known when it was
+    // first shown and counted in its fit: the window is not fitted again once framed, and does
+    // not jump. Judged once any refit it called for, queued on its way, has had its turn.
+    if (setting("GLYPHWISE_LOOK_FRAMED") == QLatin1String("1")) {
+        QVERIFY2(!frameAtExposure_.isNull(), "the frame was not known when the window was shown");
+        QCOMPARE(form_->windowHandle()->frameMargins(), frameAtExposure_);
+    }
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(refits_->count(), 0);
     QCOMPARE(form_->geometry(), exposedAt_);
 }
 
@@ -456,14 +531,14 @@ void DesktopLookTest::frameCaptionsFit_data()
 void DesktopLookTest::frameCaptionsFit()
 {
     QFETCH(QString, frame);
-    auto* box = control<QGroupBox>(qPrintable(frame));
-    const QRect label = groupBoxPart(box, QStyle::SC_GroupBoxLabel);
+    auto* box = control<GroupFrame>(qPrintable(frame));
+    const QRect label = box->captionRect();
     const QRect border = box->rect();
-    const QSize needed = box->fontMetrics().size(Qt::TextSingleLine, box->title());
+    const QSize needed = box->fontMetrics().size(Qt::TextSingleLine, box->caption());
     QVERIFY2(border.contains(label) && label.width() >= needed.width() &&
                  label.height() >= needed.height(),
              qPrintable(QStringLiteral("\"%1\" %2 at %3 in a frame %4 wide")
-                            .arg(box->title(), needsRoom(needed, label.size()))
+                            .arg(box->caption(), needsRoom(needed, label.size()))
                             .arg(label.x())
                             .arg(border.width())));
 }
@@ -499,44 +574,101 @@ void DesktopLookTest::labelTextsFit()
     const QFontMetrics metrics(shownIn->font());
     const QRect needed = metrics.boundingRect(shownIn->rect(), int(shownIn->alignment()), text);
     QVERIFY(shownIn->rect().contains(needed));
-    // Its frame does not cut it off either.
-    if (auto* frame = qobject_cast<QGroupBox*>(shownIn->parentWidget())) {
-        const QString shownText = shownIn->text();
-        shownIn->clear();
-        const QRect room = clearInside(frame);
-        shownIn->setText(shownText);
-        QVERIFY(room.contains(needed.translated(shownIn->pos())));
+    // Its frame's border does not cross it either.
+    if (auto* frame = qobject_cast<GroupFrame*>(shownIn->parentWidget())) {
+        const FrameLines lines = frameLinesOf(frame);
+        const QRect inFrame = inDevicePixels(needed.translated(shownIn->pos()), frame);
+        QVERIFY2(
+            lines.holds(inFrame),
+            qPrintable(QStringLiteral("text at %1; %2").arg(rectText(inFrame), linesText(lines))));
     }
 }
 
-void DesktopLookTest::everyGlyphStandsInsideItsFrame()
+void DesktopLookTest::drillStandsInsideItsFrames_data()
 {
-    // Where the letter's ink falls, from the label's pixels with and without
-    // it, must lie inside the frame's border and clear of its caption.
-    auto* label1 = control<QLabel>("Label1");
-    auto* frame = control<QGroupBox>("Frame1");
-    label1->clear();
-    const QImage empty = shown(label1);
-    const QRect inside =
-        inDevicePixels(clearInside(frame).translated(-label1->pos()) & label1->rect(), label1);
-    for (char letter = 'a'; letter <= 'z'; ++letter) {
-        fakes_.random.values.push_back(valueFor(letter));
-        click("Command1");
-        const QRect ink = differenceBetween(empty, shown(label1));
-        QVERIFY2(!ink.isEmpty(), "no ink");
-        QVERIFY2(inside.contains(ink),
-                 qPrintable(QStringLiteral("%1: ink from %2,%3 to %4,%5, frame's inside from "
-                                           "%6,%7 to %8,%9 (device pixels in Label1)")
-                                .arg(letter)
-                                .arg(ink.left())
-                                .arg(ink.top())
-                                .arg(ink.right())
-                                .arg(ink.bottom())
-                                .arg(inside.left())
-                                .arg(inside.top())
-                                .arg(inside.right())
-                                .arg(inside.bottom())));
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("drill");
+    QTest::newRow("every glyph inside Frame1") << "Label1"
+                                               << "abcdefghijklmnopqrstuvwxyz";
+    QTest::newRow("every chosen letter inside Label2") << "Label2"
+                                                       << "abcdefghijklmnopqrstuvwxyz";
+    // The letter drawn, then the letters chosen before each question: right, then wrong.
+    QTest::newRow("both verdicts inside Frame2") << "Label3"
+                                                 << "kkw";
+}
+
+void DesktopLookTest::drillStandsInsideItsFrames()
+{
+    // Where each text's ink falls, from the pixels with and without it, must lie strictly inside
+    // the border lines as the frame draws them, below its caption, or strictly inside the chosen
+    // letter's own box, where a letter cut off at its edge would touch them.
+    QFETCH(QString, label);
+    QFETCH(QString, drill);
+    auto* shownIn = control<QLabel>(qPrintable(label));
+    auto* frame = qobject_cast<GroupFrame*>(shownIn->parentWidget());
+    QWidget* pictured = frame != nullptr ? static_cast<QWidget*>(frame) : shownIn;
+    const QString before = shownIn->text();
+    shownIn->clear();
+    const QImage empty = shown(pictured);
+    shownIn->setText(before);
+    FrameLines lines;
+    if (frame != nullptr) {
+        lines = frameLinesOf(frame);
+    } else {
+        // The label's own box, whose edges the letter may touch but not cross: it is judged
+        // whole against the same letter drawn where nothing cuts it off.
+        lines.top = lines.left = lines.captionInkBottom = -1;
+        lines.bottom = empty.height();
+        lines.right = empty.width();
     }
+    QRect inks;
+    int tallest = 0;
+    const auto judge = [&](const QString& what) {
+        const QRect ink = differenceBetween(empty, shown(pictured));
+        QVERIFY2(!ink.isEmpty(), qPrintable(what + QStringLiteral(": no ink")));
+        QVERIFY2(lines.holds(ink), qPrintable(QStringLiteral("%1: ink %2; %3 (device pixels in %4)")
+                                                  .arg(what, rectText(ink), linesText(lines),
+                                                       pictured->objectName())));
+        if (frame == nullptr) {
+            // Its height, as the label is wide enough and a letter's sides fall on different
+            // fractions of a pixel from one place to another.
+            const int whole =
+                inkOf(shownIn->font(), shownIn->text(), shownIn->devicePixelRatioF()).height();
+            QVERIFY2(ink.height() == whole,
+                     qPrintable(QStringLiteral("%1: ink %2 high where the whole letter is %3")
+                                    .arg(what)
+                                    .arg(ink.height())
+                                    .arg(whole)));
+        }
+        inks |= ink;
+        tallest = std::max(tallest, ink.height());
+    };
+    if (label == QLatin1String("Label3")) {
+        fakes_.random.values.push_back(valueFor(drill.at(0).toLatin1()));
+        click("Command1");
+        for (const QChar chosen : drill.mid(1)) {
+            click(qPrintable(QStringLiteral("Command%1")
+                                 .arg(FormDesign::letterButtonNumbers.at(
+                                     std::size_t(chosen.toLatin1() - 'a')))));
+            click("Command28");
+            judge(shownIn->text());
+        }
+    } else {
+        for (const QChar letter : drill) {
+            if (label == QLatin1String("Label1")) {
+                fakes_.random.values.push_back(valueFor(letter.toLatin1()));
+                click("Command1");
+            } else {
+                click(qPrintable(QStringLiteral("Command%1")
+                                     .arg(FormDesign::letterButtonNumbers.at(
+                                         std::size_t(letter.toLatin1() - 'a')))));
+            }
+            judge(QString(letter));
+        }
+    }
+    qInfo("%s at %g twips to a pixel: %s; ink %s, the tallest %d device pixels",
+          qPrintable(pictured->objectName()), form_->twipScale().twipsPerPixel(),
+          qPrintable(linesText(lines)), qPrintable(rectText(inks)), tallest);
 }
 
 void DesktopLookTest::everyBorderIsWhole_data()
@@ -556,27 +688,25 @@ void DesktopLookTest::everyBorderIsWhole()
     // is lost there, not in a picture of the control alone.
     QFETCH(QString, name);
     QWidget* shownControl = control(qPrintable(name));
-    if (qobject_cast<QGroupBox*>(shownControl) != nullptr &&
-        !setting("GLYPHWISE_LOOK_FLAT_FRAMES").isEmpty()) {
-        QSKIP("the window at its smallest: the style's caption takes nearly all of the frame");
-    }
     QRect border = shownControl->rect();
-    if (auto* box = qobject_cast<QGroupBox*>(shownControl)) {
-        border = groupBoxPart(box, QStyle::SC_GroupBoxFrame);
+    QRect captionGap;
+    if (auto* box = qobject_cast<GroupFrame*>(shownControl)) {
+        border = box->borderRect();
+        captionGap = inWindowPixels(box->captionGap(), box);
     }
     const QImage picture = onScreen(form_.get());
     QRect inPicture = inWindowPixels(border, shownControl);
     const QRgb background = picture.pixel(
         inWindowPixels(QRect(QPoint(2, 2), QSize(1, 1)), form_->centralWidget()).topLeft());
     const double ratio = form_->devicePixelRatioF();
-    if (qobject_cast<QGroupBox*>(shownControl) != nullptr) {
-        // A style may draw the caption above the border, in as many pixels as it takes
-        // whatever the window's scale (Fusion: the height of a radio button's indicator): the
-        // border's top line is the first line drawn across the frame, above its bottom line.
+    if (qobject_cast<GroupFrame*>(shownControl) != nullptr) {
+        // A style may draw the border a few pixels inside the rectangle it is given (Fusion:
+        // three): the border's top line is the first line drawn across the frame, above its
+        // bottom line.
         const int lowestTop = inPicture.bottom() - int(std::ceil(4 * ratio));
         for (int top = inPicture.top(); top < lowestTop; ++top) {
             if (borderAlong(picture, inPicture.adjusted(0, top - inPicture.top(), 0, 0),
-                            Qt::TopEdge, background, 0)) {
+                            Qt::TopEdge, background, 0, captionGap)) {
                 inPicture.setTop(top);
                 break;
             }
@@ -588,7 +718,7 @@ void DesktopLookTest::everyBorderIsWhole()
                                                       {Qt::LeftEdge, "left"},
                                                       {Qt::RightEdge, "right"}};
     for (const auto& [side, sideName] : sides) {
-        if (!borderAlong(picture, inPicture, side, background, ratio)) {
+        if (!borderAlong(picture, inPicture, side, background, ratio, captionGap)) {
             missing << QString::fromLatin1(sideName);
         }
     }
@@ -656,15 +786,9 @@ void DesktopLookTest::textsAreReadable()
     if (name == QLatin1String("about")) {
         widget = form_->menuBar();
         text = form_->menuBar()->actionGeometry(form_->menuBar()->actions().constFirst());
-    } else if (auto* box = form_->findChild<QGroupBox*>(name)) {
+    } else if (auto* box = form_->findChild<GroupFrame*>(name)) {
         widget = box;
-        QStyleOptionGroupBox option;
-        option.initFrom(box);
-        option.text = box->title();
-        option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
-        option.textAlignment = box->alignment();
-        text = box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel,
-                                            box);
+        text = box->captionRect();
     } else {
         widget = control(qPrintable(name));
         text = widget->rect();

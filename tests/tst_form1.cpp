@@ -1,5 +1,7 @@
 #include "Fakes.h"
 #include "Form1.h"
+#include "FormDesign.h"
+#include "GroupFrame.h"
 #include "LetterButtonTable.h"
 #include "SystemColours.h"
 #include "WindowDriver.h"
@@ -32,7 +34,7 @@ using glyphwise::testing::whenBoxOpens;
 
 namespace {
 
-constexpr int twipsPerPixel = 15;
+constexpr int twipsPerPixel = FormDesign::twipsPerPixel;
 
 QRect fromTwips(int left, int top, int width, int height)
 {
@@ -40,13 +42,23 @@ QRect fromTwips(int left, int top, int width, int height)
             height / twipsPerPixel};
 }
 
+QRect fromTwips(const FormDesign::Twips& twips)
+{
+    return fromTwips(twips.left, twips.top, twips.width, twips.height);
+}
+
+QRect fromTwips(const QRect& twips)
+{
+    return fromTwips(twips.x(), twips.y(), twips.width(), twips.height());
+}
+
 QString captionOf(const QWidget* widget)
 {
     if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
         return button->text();
     }
-    if (const auto* frame = qobject_cast<const QGroupBox*>(widget)) {
-        return frame->title();
+    if (const auto* frame = qobject_cast<const GroupFrame*>(widget)) {
+        return frame->caption();
     }
     return qobject_cast<const QLabel*>(widget)->text();
 }
@@ -57,26 +69,29 @@ float valueFor(char letter)
     return (float(letter - 'a') + 0.5F) / 26.0F;
 }
 
+QString textOf(std::string_view text)
+{
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
+}
+
 struct Control
 {
-    const char* name;
-    const char* parent;
-    const char* caption;
+    QString name;
+    QString parent;
+    QString caption;
     QRect geometry;
-    int tabPosition; // -1: none
+    int tabPosition; // FormDesign::noTabPosition: none
 };
 
-const Control otherControls[] = {
-    {"Command1", "", "Press to for a new letter.", fromTwips(1320, 720, 1935, 855), 1},
-    {"Frame1", "", "What Letter is this?", fromTwips(1320, 1920, 1935, 735), 0},
-    {"Label1", "Frame1", "", fromTwips(0, 240, 1935, 855), 2},
-    {"Image1", "", "", fromTwips(4680, 120, 3090, 3090), -1},
-    {"Label2", "", "_", fromTwips(3480, 4680, 1095, 495), 29},
-    {"Command28", "", "Ask ProfessorMarrowby.", fromTwips(5040, 3360, 2415, 495), 30},
-    {"Frame2", "", "Marrowby Says...", fromTwips(4800, 3960, 2775, 1215), 31},
-    {"Label3", "Frame2", "", fromTwips(0, 480, 2775, 375), 32},
-    {"Command29", "", "Quit", fromTwips(2400, 5400, 3615, 495), 33},
-};
+std::vector<Control> otherControls()
+{
+    std::vector<Control> controls;
+    for (const FormDesign::Control& c : FormDesign::controls) {
+        controls.push_back({textOf(c.name), textOf(c.frame), textOf(c.caption), fromTwips(c.twips),
+                            c.tabPosition});
+    }
+    return controls;
+}
 
 } // namespace
 
@@ -88,6 +103,7 @@ private slots:
     void init();
     void cleanup();
 
+    void designTableIsTheDesign();
     void windowCaptionSizeAndPlace();
     void menuHoldsOneAboutItem();
     void controlPlacement_data();
@@ -157,13 +173,77 @@ void Form1Test::cleanup()
     fakes_.reset();
 }
 
+void Form1Test::designTableIsTheDesign()
+{
+    // The one copy of the design outside its table: the window, the tests and the checks all
+    // read the table, so a change to it is caught here and nowhere else.
+    QCOMPARE(textOf(FormDesign::windowName), QStringLiteral("Form1"));
+    QCOMPARE(textOf(FormDesign::windowCaption), QStringLiteral("Glyphwise!"));
+    QCOMPARE(QSize(FormDesign::clientWidth, FormDesign::clientHeight), QSize(8370, 6045));
+    QCOMPARE(QPoint(FormDesign::openingLeft, FormDesign::openingTop), QPoint(1200, 1860));
+    QCOMPARE(FormDesign::glyphPoints, 14.25);
+    QCOMPARE(textOf(FormDesign::captionFont.family), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(FormDesign::captionFont.points, 13.5);
+
+    const QStringList controls{
+        "Command1 'Press to for a new letter.' 1320,720 1935x855 tab 1",
+        "Frame1 'What Letter is this?' 1320,1920 1935x735 tab 0",
+        "Label1 in Frame1 '' 0,240 1935x855 tab 2",
+        "Image1 '' 4680,120 3090x3090 tab -1",
+        "Label2 '_' 3480,4680 1095x495 tab 29",
+        "Command28 'Ask ProfessorMarrowby.' 5040,3360 2415x495 tab 30",
+        "Frame2 'Marrowby Says...' 4800,3960 2775x1215 tab 31",
+        "Label3 in Frame2 '' 0,480 2775x375 tab 32",
+        "Command29 'Quit' 2400,5400 3615x495 tab 33",
+    };
+    const QStringList letters{
+        "A Command2 480,2880 tab 3",    "B Command3 1080,2880 tab 4",
+        "C Command4 1680,2880 tab 5",   "D Command5 2280,2880 tab 6",
+        "E Command6 2880,2880 tab 7",   "F Command7 3480,2880 tab 8",
+        "G Command8 4080,2880 tab 9",   "H Command10 480,3480 tab 11",
+        "I Command11 1080,3480 tab 12", "J Command12 1680,3480 tab 13",
+        "K Command13 2280,3480 tab 14", "L Command14 2880,3480 tab 15",
+        "M Command15 3480,3480 tab 16", "N Command16 4080,3480 tab 17",
+        "O Command18 480,4080 tab 19",  "P Command19 1080,4080 tab 20",
+        "Q Command17 1680,4080 tab 18", "R Command9 2280,4080 tab 10",
+        "S Command27 2880,4080 tab 28", "T Command26 3480,4080 tab 27",
+        "U Command25 4080,4080 tab 26", "V Command20 480,4680 tab 21",
+        "W Command21 1080,4680 tab 22", "X Command22 1680,4680 tab 23",
+        "Y Command23 2280,4680 tab 24", "Z Command24 2880,4680 tab 25",
+    };
+    QStringList tabled;
+    for (const FormDesign::Control& c : FormDesign::controls) {
+        const QString frame = c.frame.empty() ? QString() : " in " + textOf(c.frame);
+        tabled << QStringLiteral("%1%2 '%3' %4,%5 %6x%7 tab %8")
+                      .arg(textOf(c.name), frame, textOf(c.caption))
+                      .arg(c.twips.left)
+                      .arg(c.twips.top)
+                      .arg(c.twips.width)
+                      .arg(c.twips.height)
+                      .arg(c.tabPosition);
+    }
+    QCOMPARE(tabled, controls);
+    QStringList tabledLetters;
+    for (const LetterButton& b : letterButtons()) {
+        QCOMPARE(b.twips.size(), QSize(495, 495));
+        tabledLetters << QStringLiteral("%1 %2 %3,%4 tab %5")
+                             .arg(b.caption, b.control)
+                             .arg(b.twips.x())
+                             .arg(b.twips.y())
+                             .arg(b.tabPosition);
+    }
+    QCOMPARE(tabledLetters, letters);
+}
+
 void Form1Test::windowCaptionSizeAndPlace()
 {
     QCOMPARE(form_->objectName(), QStringLiteral("Form1"));
     QCOMPARE(form_->windowTitle(), QStringLiteral("Glyphwise!"));
     const QWidget* client = form_->centralWidget();
-    QCOMPARE(client->size(), fromTwips(0, 0, 8370, 6045).size());
-    QCOMPARE(client->mapToGlobal(QPoint(0, 0)), fromTwips(1200, 1860, 0, 0).topLeft());
+    QCOMPARE(client->size(),
+             fromTwips(0, 0, FormDesign::clientWidth, FormDesign::clientHeight).size());
+    QCOMPARE(client->mapToGlobal(QPoint(0, 0)),
+             fromTwips(FormDesign::openingLeft, FormDesign::openingTop, 0, 0).topLeft());
     QVERIFY(form_->menuBar()->geometry().bottom() < client->geometry().top());
 }
 
@@ -190,13 +270,12 @@ void Form1Test::controlPlacement_data()
     QTest::addColumn<QRect>("geometry");
     QTest::addColumn<int>("tabPosition");
 
-    for (const Control& c : otherControls) {
-        QTest::newRow(c.name) << QString::fromLatin1(c.parent) << QString::fromLatin1(c.caption)
-                              << c.geometry << c.tabPosition;
+    for (const Control& c : otherControls()) {
+        QTest::newRow(qPrintable(c.name)) << c.parent << c.caption << c.geometry << c.tabPosition;
     }
-    for (const LetterButton& b : letterButtons) {
-        QTest::newRow(b.control) << QString() << QString::fromLatin1(b.caption)
-                                 << fromTwips(b.left, b.top, 495, 495) << b.tabPosition;
+    for (const LetterButton& b : letterButtons()) {
+        QTest::newRow(qPrintable(b.control))
+            << QString() << b.caption << fromTwips(b.twips) << b.tabPosition;
     }
 }
 
@@ -346,12 +425,12 @@ void Form1Test::startState()
 void Form1Test::tabWalksTheControlsByTabPosition()
 {
     QMap<int, QString> byTabPosition;
-    for (const LetterButton& b : letterButtons) {
-        byTabPosition.insert(b.tabPosition, QString::fromLatin1(b.control));
+    for (const LetterButton& b : letterButtons()) {
+        byTabPosition.insert(b.tabPosition, b.control);
     }
-    for (const Control& c : otherControls) {
-        if (QString::fromLatin1(c.name).startsWith(u"Command")) {
-            byTabPosition.insert(c.tabPosition, QString::fromLatin1(c.name));
+    for (const Control& c : otherControls()) {
+        if (c.name.startsWith(u"Command")) {
+            byTabPosition.insert(c.tabPosition, c.name);
         }
     }
     QStringList expected = byTabPosition.values();
@@ -408,16 +487,15 @@ void Form1Test::accessibleNames_data()
     QTest::addColumn<QAccessible::Role>("role");
 
     // Mid-turn, as a screen reader finds the window: "k" drawn, "L" chosen.
-    for (const Control& c : otherControls) {
-        const QString name = QString::fromLatin1(c.name);
-        if (name.startsWith(u"Command")) {
-            QTest::newRow(c.name) << QString::fromLatin1(c.caption) << QAccessible::Button;
-        } else if (name.startsWith(u"Frame")) {
-            QTest::newRow(c.name) << QString::fromLatin1(c.caption) << QAccessible::Grouping;
+    for (const Control& c : otherControls()) {
+        if (c.name.startsWith(u"Command")) {
+            QTest::newRow(qPrintable(c.name)) << c.caption << QAccessible::Button;
+        } else if (c.name.startsWith(u"Frame")) {
+            QTest::newRow(qPrintable(c.name)) << c.caption << QAccessible::Grouping;
         }
     }
-    for (const LetterButton& b : letterButtons) {
-        QTest::newRow(b.control) << QString::fromLatin1(b.caption) << QAccessible::Button;
+    for (const LetterButton& b : letterButtons()) {
+        QTest::newRow(qPrintable(b.control)) << b.caption << QAccessible::Button;
     }
     QTest::newRow("Label1") << "Tengwar glyph to read" << QAccessible::StaticText;
     QTest::newRow("Label2") << "l" << QAccessible::StaticText;
@@ -486,8 +564,8 @@ void Form1Test::drawShowsTheLetterAndLeavesTheRest()
 void Form1Test::letterButtonWritesItsLetter_data()
 {
     QTest::addColumn<QString>("letter");
-    for (const LetterButton& b : letterButtons) {
-        QTest::newRow(b.control) << QString::fromLatin1(b.caption).toLower();
+    for (const LetterButton& b : letterButtons()) {
+        QTest::newRow(qPrintable(b.control)) << b.caption.toLower();
     }
 }
 

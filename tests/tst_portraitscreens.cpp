@@ -1,5 +1,6 @@
 #include "Fakes.h"
 #include "Form1.h"
+#include "GroupFrame.h"
 #include "PortraitRenderings.h"
 
 #include <QAbstractButton>
@@ -40,8 +41,8 @@ QString captionOf(const QWidget* widget)
     if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
         return button->text();
     }
-    if (const auto* frame = qobject_cast<const QGroupBox*>(widget)) {
-        return frame->title();
+    if (const auto* frame = qobject_cast<const GroupFrame*>(widget)) {
+        return frame->caption();
     }
     if (const auto* label = qobject_cast<const QLabel*>(widget)) {
         return label->text();

@@ -116,9 +116,8 @@ void RandomUseTest::labelsFollowTheModelAndMemoryStaysFlat()
     const auto* label2 = form.findChild<QLabel*>(QStringLiteral("Label2"));
     const auto* label3 = form.findChild<QLabel*>(QStringLiteral("Label3"));
     std::vector<const QPushButton*> letterButtonsInOrder;
-    for (const LetterButton& b : letterButtons) {
-        letterButtonsInOrder.push_back(
-            form.findChild<QPushButton*>(QString::fromLatin1(b.control)));
+    for (const LetterButton& b : letterButtons()) {
+        letterButtonsInOrder.push_back(form.findChild<QPushButton*>(b.control));
     }
 
     std::mt19937_64 rng(seed);

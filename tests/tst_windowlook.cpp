@@ -1,14 +1,19 @@
 // The window's own measures of the desktop: its twip-to-pixel scale from the
 // font, on whole device pixels, and the readable shade of the chosen letter.
 
+#include "CaptionRoom.h"
+#include "FormDesign.h"
 #include "SystemColours.h"
 #include "TwipScale.h"
 
 #include <QFont>
 #include <QFontInfo>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
 
 #include <cmath>
+#include <memory>
 
 using namespace glyphwise;
 
@@ -26,9 +31,30 @@ private slots:
     void edgesOnWholeDevicePixels();
     void chosenLetterColour_data();
     void chosenLetterColour();
+    void buttonCaptionRoom_data();
+    void buttonCaptionRoom();
+    void frameCaptionRoom_data();
+    void frameCaptionRoom();
+    void designCaptionsFit_data();
+    void designCaptionsFit();
 };
 
 namespace {
+
+QRect rectAt(const TwipScale& scale, const FormDesign::Twips& twips)
+{
+    return scale.rect(twips.left, twips.top, twips.width, twips.height);
+}
+
+QRect letterButtonAt(const TwipScale& scale, int index)
+{
+    return rectAt(scale, FormDesign::letterButtonTwips(index));
+}
+
+QSize clientAt(const TwipScale& scale)
+{
+    return scale.size(FormDesign::clientWidth, FormDesign::clientHeight);
+}
 
 QFont fontOf(const QString& family, qreal points)
 {
@@ -58,8 +84,8 @@ void WindowLookTest::designScaleForSmallFonts()
     }
     const TwipScale scale = TwipScale::forFont(font);
     QCOMPARE(scale.twipsPerPixel(), 15.0);
-    QCOMPARE(scale.size(8370, 6045), QSize(558, 403));
-    QCOMPARE(scale.rect(5040, 3360, 2415, 495), QRect(336, 224, 161, 33));
+    QCOMPARE(clientAt(scale), QSize(558, 403));
+    QCOMPARE(rectAt(scale, FormDesign::command28.twips), QRect(336, 224, 161, 33));
 }
 
 void WindowLookTest::scaleGrowsWithTheFont_data()
@@ -88,16 +114,17 @@ void WindowLookTest::scaleGrowsWithTheFont()
 
 void WindowLookTest::scaledControlsStillMeet()
 {
-    // Two letter buttons 600 twips apart, each 495 wide, keep one gap between
+    // Two neighbouring letter buttons keep one gap between
     // them at any scale, and the rows keep their pitch.
     for (const double twipsPerPixel : {15.0, 13.1, 11.7, 9.4}) {
         const TwipScale scale(twipsPerPixel);
-        const QRect first = scale.rect(480, 2880, 495, 495);
-        const QRect second = scale.rect(1080, 2880, 495, 495);
-        const QRect eighth = scale.rect(1080, 3480, 495, 495);
+        const QRect first = letterButtonAt(scale, 0);
+        const QRect second = letterButtonAt(scale, 1);
+        const QRect eighth = letterButtonAt(scale, FormDesign::lettersPerRow + 1);
         QVERIFY(qAbs((second.left() - first.left()) - (eighth.top() - second.top())) <= 1);
         QVERIFY(second.left() > first.right() + 1);
-        QCOMPARE(scale.rect(0, 0, 8370, 6045).size(), scale.size(8370, 6045));
+        QCOMPARE(scale.rect(0, 0, FormDesign::clientWidth, FormDesign::clientHeight).size(),
+                 clientAt(scale));
     }
 }
 
@@ -127,10 +154,9 @@ void WindowLookTest::edgesOnWholeDevicePixels()
             const double device = pixels * ratio;
             return qAbs(device - std::round(device)) < 1e-6;
         };
-        for (int index = 0; index < 26; ++index) {
-            const QRect twips(480 + 600 * (index % 7), 2880 + 600 * (index / 7), 495, 495);
-            const QRect placed = scale.rect(twips.x(), twips.y(), twips.width(), twips.height());
-            const QRect plainly = plain.rect(twips.x(), twips.y(), twips.width(), twips.height());
+        for (int index = 0; index < int(FormDesign::letterCaptions.size()); ++index) {
+            const QRect placed = letterButtonAt(scale, index);
+            const QRect plainly = letterButtonAt(plain, index);
             const QString where = QStringLiteral("button %1 at %2 twips to a pixel: %3,%4 %5x%6")
                                       .arg(index)
                                       .arg(twipsPerPixel)
@@ -146,15 +172,18 @@ void WindowLookTest::edgesOnWholeDevicePixels()
                          qAbs(placed.bottom() - plainly.bottom()) <= step,
                      qPrintable(where));
         }
-        const QRect first = scale.rect(480, 2880, 495, 495);
-        const QRect second = scale.rect(1080, 2880, 495, 495);
-        const QRect third = scale.rect(1680, 2880, 495, 495);
+        const QRect first = letterButtonAt(scale, 0);
+        const QRect second = letterButtonAt(scale, 1);
+        const QRect third = letterButtonAt(scale, 2);
         QVERIFY(second.left() > first.right() + 1);
         if (ratio == 1.0) {
-            QCOMPARE(scale.rect(5040, 3360, 2415, 495), plain.rect(5040, 3360, 2415, 495));
+            QCOMPARE(rectAt(scale, FormDesign::command28.twips),
+                     rectAt(plain, FormDesign::command28.twips));
         }
         // Two controls that meet in twips meet in pixels.
-        QCOMPARE(scale.rect(0, 0, 600, 495).right() + 1, scale.rect(600, 0, 600, 495).left());
+        constexpr int pitch = FormDesign::letterPitch;
+        QCOMPARE(scale.rect(0, 0, pitch, FormDesign::letterSide).right() + 1,
+                 scale.rect(pitch, 0, pitch, FormDesign::letterSide).left());
         QVERIFY(qAbs((third.left() - second.left()) - (second.left() - first.left())) <=
                 scale.pixelStep());
     }
@@ -191,6 +220,109 @@ void WindowLookTest::chosenLetterColour()
                                       : QColor(0, 0, std::min(255, shown.blue() + 1));
         QVERIFY2(SystemColours::contrastRatio(nearer, background) < 4.5, qPrintable(shown.name()));
     }
+}
+
+namespace {
+
+// The captions' room is measured as Fusion gives it, in DejaVu Sans, which the build machines
+// all have.
+QFont captionFontOf(qreal points)
+{
+    return fontOf(QStringLiteral("DejaVu Sans"), points);
+}
+
+bool captionFontInstalled()
+{
+    return QFontInfo(captionFontOf(9)).family() == QStringLiteral("DejaVu Sans");
+}
+
+} // namespace
+
+void WindowLookTest::buttonCaptionRoom_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<qreal>("points");
+    QTest::addColumn<QSize>("button");
+    QTest::addColumn<bool>("fits");
+    const QString draw = QStringLiteral("Press to for a new letter.");
+    const QString ask = QStringLiteral("Ask ProfessorMarrowby.");
+    QTest::newRow("Quit") << "Quit" << 9.0 << QSize(241, 33) << true;
+    QTest::newRow("Quit in a tiny button") << "Quit" << 9.0 << QSize(20, 33) << false;
+    QTest::newRow("the draw's caption, wrapped onto two lines")
+        << draw << 9.0 << QSize(129, 57) << true;
+    QTest::newRow("the draw's caption, two lines too high")
+        << draw << 9.0 << QSize(129, 24) << false;
+    QTest::newRow("Ask at the design's size") << ask << 9.0 << QSize(161, 33) << true;
+    // A word too long for the button's width cannot wrap.
+    QTest::newRow("Ask too narrow") << ask << 9.0 << QSize(100, 57) << false;
+    QTest::newRow("a letter") << "W" << 9.0 << QSize(33, 33) << true;
+    QTest::newRow("a letter of 30 pt") << "W" << 30.0 << QSize(33, 33) << false;
+}
+
+void WindowLookTest::buttonCaptionRoom()
+{
+    QFETCH(QString, caption);
+    QFETCH(qreal, points);
+    QFETCH(QSize, button);
+    QFETCH(bool, fits);
+    if (!captionFontInstalled()) {
+        QSKIP("DejaVu Sans is not installed");
+    }
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    QCOMPARE(CaptionRoom::buttonCaptionFits(*fusion, captionFontOf(points), caption, button), fits);
+}
+
+void WindowLookTest::frameCaptionRoom_data()
+{
+    QTest::addColumn<qreal>("points");
+    QTest::addColumn<QSize>("frame");
+    QTest::addColumn<double>("lineRoom");
+    QTest::addColumn<bool>("fits");
+    QTest::newRow("at the design's size") << 9.0 << QSize(129, 49) << 14.5 << true;
+    QTest::newRow("too narrow for its caption") << 9.0 << QSize(80, 49) << 14.5 << false;
+    // A line higher than the room the design gives it crowds the label below.
+    QTest::newRow("a line too high") << 9.0 << QSize(129, 49) << 10.0 << false;
+    QTest::newRow("shrunk with the window") << 4.0 << QSize(60, 23) << 6.8 << true;
+}
+
+void WindowLookTest::frameCaptionRoom()
+{
+    QFETCH(qreal, points);
+    QFETCH(QSize, frame);
+    QFETCH(double, lineRoom);
+    QFETCH(bool, fits);
+    if (!captionFontInstalled()) {
+        QSKIP("DejaVu Sans is not installed");
+    }
+    QCOMPARE(CaptionRoom::frameCaptionFits(captionFontOf(points),
+                                           QStringLiteral("What Letter is this?"), frame, lineRoom),
+             fits);
+}
+
+void WindowLookTest::designCaptionsFit_data()
+{
+    QTest::addColumn<double>("twipsPerPixel");
+    QTest::addColumn<qreal>("points");
+    QTest::addColumn<bool>("fits");
+    QTest::newRow("the design's scale, 9 pt") << 15.0 << 9.0 << true;
+    QTest::newRow("the design's scale, 12 pt") << 15.0 << 12.0 << false;
+    QTest::newRow("grown for 12 pt") << 11.0 << 12.0 << true;
+    QTest::newRow("the smallest window, 9 pt") << 32.0 << 9.0 << false;
+    QTest::newRow("the smallest window, 4 pt") << 32.0 << 4.0 << true;
+}
+
+void WindowLookTest::designCaptionsFit()
+{
+    // The whole design's captions, every button and frame at its twips.
+    QFETCH(double, twipsPerPixel);
+    QFETCH(qreal, points);
+    QFETCH(bool, fits);
+    if (!captionFontInstalled()) {
+        QSKIP("DejaVu Sans is not installed");
+    }
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    QCOMPARE(CaptionRoom::captionsFit(*fusion, captionFontOf(points), TwipScale(twipsPerPixel)),
+             fits);
 }
 
 QTEST_MAIN(WindowLookTest)

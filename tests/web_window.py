@@ -9,44 +9,44 @@ import threading
 import time
 
 from checking import Failure, expect, trim
+from form_design import DESIGN, LETTER_BUTTONS, twips
 
-BUTTON_LETTERS = "ABCDEFGHIJKLMNOPQRSTUVWXYZ"
+BUTTON_LETTERS = "".join(LETTER_BUTTONS)
 ABOUT_TITLE = "About Glyphwise."
-# The portrait's side at the design's 15 twips to the pixel.
-PORTRAIT_TWIPS = 206 * 15
+CLIENT_TWIPS = DESIGN["client"]
+PORTRAIT_TWIPS = twips("Image1")[2]
 
 
 class Layout:
     """Where the controls stand in the client area, in CSS pixels, at the
     scale the window was fitted to: the twips per pixel that give its client
-    area of 8370 x 6045 twips."""
+    area of the design's twips."""
 
     def __init__(self, width, height):
-        low = max(8370 / (width + 0.5), 6045 / (height + 0.5))
-        high = min(8370 / (width - 0.5), 6045 / (height - 0.5))
+        client_width, client_height = CLIENT_TWIPS
+        low = max(client_width / (width + 0.5), client_height / (height + 0.5))
+        high = min(client_width / (width - 0.5), client_height / (height - 0.5))
         if low > high:
-            raise Failure(f"a client area of {width} x {height} is no scale of 8370 x 6045 twips")
+            raise Failure(f"a client area of {width} x {height} is no scale of "
+                          f"{client_width} x {client_height} twips")
         self.twips_per_pixel = (low + high) / 2
         px = self.px
-        self.buttons = {"Command1": px(1320, 720, 1935, 855),
-                        "Command28": px(5040, 3360, 2415, 495),
-                        "Command29": px(2400, 5400, 3615, 495)}
-        for index, letter in enumerate(BUTTON_LETTERS):
-            self.buttons[letter] = px(480 + 600 * (index % 7), 2880 + 600 * (index // 7), 495, 495)
-        # The portrait keeps its drawn size where the window is larger than
-        # the design, and shrinks with a smaller one.
-        side = min(206, round(PORTRAIT_TWIPS / self.twips_per_pixel))
-        self.image1 = px(4680, 120) + (side, side)
-        self.label2 = px(3480, 4680, 1095, 495)
-        frame1 = px(1320, 1920, 1935, 735)
-        top = px(240)[0]
+        self.buttons = {name: px(*twips(name)) for name in ("Command1", "Command28", "Command29")}
+        for letter in BUTTON_LETTERS:
+            self.buttons[letter] = px(*twips(letter))
+        # The portrait grows and shrinks with the page's window.
+        side = round(PORTRAIT_TWIPS / self.twips_per_pixel)
+        self.image1 = px(*twips("Image1")[:2]) + (side, side)
+        self.label2 = px(*twips("Label2"))
+        frame1 = px(*twips("Frame1"))
+        top = px(twips("Label1")[1])[0]
         self.label1 = (frame1[0] + 2, frame1[1] + top - 4, frame1[2] - 4, frame1[3] - top + 2)
-        frame2 = px(4800, 3960, 2775, 1215)
-        top, height = px(480, 375)
+        frame2 = px(*twips("Frame2"))
+        top, height = px(*twips("Label3")[1::2])
         self.label3 = (frame2[0] + 2, frame2[1] + top - 4, frame2[2] - 4, height + 8)
 
-    def px(self, *twips):
-        return tuple(round(t / self.twips_per_pixel) for t in twips)
+    def px(self, *measures):
+        return tuple(round(t / self.twips_per_pixel) for t in measures)
 
     @property
     def letter_side(self):

@@ -1,0 +1,33 @@
+"""The window's design as the program is built from it: app/FormDesign.h,
+written out as JSON by tests/form_design_json.cpp, built with the machine's
+own compiler, so that the checks written in Python read the same figures as
+the window, on any machine that builds Glyphwise.
+
+    DESIGN["client"] -> [8370, 6045]; control(DESIGN, "Command1")["twips"]"""
+
+import json
+import subprocess
+import tempfile
+from pathlib import Path
+
+SOURCE = Path(__file__).resolve().parent.parent
+
+
+def _written():
+    with tempfile.TemporaryDirectory() as folder:
+        tool = Path(folder) / "form_design_json"
+        subprocess.run(["g++", "-std=c++20", "-Wall", "-Wextra", "-Wpedantic", "-Werror",
+                        "-I", str(SOURCE / "app"), str(SOURCE / "tests/form_design_json.cpp"),
+                        "-o", str(tool)], check=True)
+        return json.loads(subprocess.run([str(tool)], check=True, capture_output=True,
+                                         text=True).stdout)
+
+
+DESIGN = _written()
+CONTROLS = {c["name"]: c for c in DESIGN["controls"]}
+LETTER_BUTTONS = {b["caption"]: b for b in DESIGN["letter_buttons"]}
+
+
+def twips(name):
+    """A control's place and size in twips: a control's name, or a letter button's caption."""
+    return tuple((CONTROLS.get(name) or LETTER_BUTTONS[name])["twips"])
