@@ -141,7 +141,7 @@ Form1::Form1(const Services& services, QWidget* parent)
     , services_(services)
     , fit_(clientTwips, windowRoom)
     , desktopFont_(font())
-    , scale_(TwipScale::forFont(desktopFont_))
+    , scale_(WindowFit::scaleForFont(desktopFont_))
     , announcer_(new Announcer(this))
     , screen_(new WindowScreen(this))
 {
@@ -300,7 +300,7 @@ void Form1::fitToScreen()
     layout()->activate();
     const int menuBar = centralWidget()->pos().y();
     const WindowFit::Window window{
-        TwipScale::forFont(desktopFont_).onScreen(devicePixelRatioF(), QPoint(0, menuBar)),
+        WindowFit::scaleForFont(desktopFont_).onScreen(devicePixelRatioF(), QPoint(0, menuBar)),
         pointsOf(desktopFont_),
         menuBar,
         screen_->frame(),

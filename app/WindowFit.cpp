@@ -2,6 +2,9 @@
 
 #include "FormDesign.h"
 
+#include <QFontMetricsF>
+#include <QString>
+
 #include <algorithm>
 #include <cmath>
 
@@ -26,6 +29,12 @@ constexpr double smallestCaptionPoints = 4.0;
 // then overflows: smaller than that, it would no longer be read at that window's size.
 constexpr double captionFloor = 0.7;
 
+double averageLetterWidth(const QFontMetricsF& metrics)
+{
+    const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    return metrics.horizontalAdvance(letters) / double(letters.size());
+}
+
 bool isWholeRatio(double devicePixelRatio)
 {
     return std::abs(devicePixelRatio - std::round(devicePixelRatio)) < 1e-6;
@@ -44,6 +53,15 @@ WindowFit::WindowFit(QSize clientTwips, Room room)
     : clientTwips_(clientTwips)
     , room_(room)
 {}
+
+TwipScale WindowFit::scaleForFont(const QFont& font)
+{
+    const QFontMetricsF metrics(font);
+    const double growth =
+        std::max({1.0, averageLetterWidth(metrics) / FormDesign::dialogLetterWidth,
+                  metrics.height() / FormDesign::dialogLineHeight});
+    return TwipScale(TwipScale::designTwipsPerPixel / growth);
+}
 
 WindowFit::Fitted WindowFit::fit(const Window& window, const Screen& screen,
                                  const CaptionsFit& captionsFit) const

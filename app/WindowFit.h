@@ -2,6 +2,7 @@
 
 #include "TwipScale.h"
 
+#include <QFont>
 #include <QMargins>
 #include <QPoint>
 #include <QRect>
@@ -82,6 +83,12 @@ public:
     };
 
     WindowFit(QSize clientTwips, Room room);
+
+    // The scale for a window whose controls take the given font: 15 twips to a pixel for a font
+    // no larger than the design's dialog font, fewer, in proportion, for a larger one. A font
+    // with a taller line (Noto Sans at 9 pt: 16.3 pixels) counts as larger, since its frame
+    // captions take that much more of their frames.
+    [[nodiscard]] static TwipScale scaleForFont(const QFont& font);
 
     [[nodiscard]] Fitted fit(const Window& window, const Screen& screen,
                              const CaptionsFit& captionsFit) const;
