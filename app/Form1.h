@@ -86,6 +86,7 @@ private:
     Services services_;
     const WindowFit fit_;
     const QFont desktopFont_;
+    const QFont desktopMenuFont_;
     TwipScale scale_;
     Announcer* announcer_;
     WindowScreen* screen_;

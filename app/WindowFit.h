@@ -69,12 +69,17 @@ public:
         // Where the window stands inside its frame once shown: it stays there where it fits, so
         // that it does not jump when its frame becomes known, nor when the user has moved it.
         std::optional<QPoint> shownAt;
+        // The menu bar's height with its items at a size in points; where none is given, the
+        // menu bar keeps the desktop's font whatever its height.
+        std::function<int(double points)> menuBarAt;
     };
 
     struct Fitted
     {
         TwipScale scale;
         double captionPoints; // the captions' font
+        // Whether the menu bar takes the captions' font, where the desktop's leaves no room.
+        bool menuShrinks;
         // How much the labels' own fonts grow (or shrink): in step with the window's scale,
         // whatever set it, the desktop's font, the screen or the page.
         double labelZoom;
@@ -125,8 +130,8 @@ private:
                                                  const TwipScale& scale,
                                                  const CaptionsFit& captionsFit);
     [[nodiscard]] int portraitSide(const TwipScale& scale) const;
-    [[nodiscard]] QRect placed(const Window& window, const QMargins& frame, const QRect& area,
-                               const TwipScale& scale) const;
+    [[nodiscard]] QRect placed(const Window& window, int menuBar, const QMargins& frame,
+                               const QRect& area, const TwipScale& scale) const;
 
     QSize clientTwips_;
     Room room_;
