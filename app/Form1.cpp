@@ -143,7 +143,6 @@ Form1::Form1(const Services& services, QWidget* parent)
     , fit_(clientTwips, windowRoom)
     , desktopFont_(font())
     , desktopMenuFont_(menuBar()->font())
-    , scale_(WindowFit::scaleForFont(desktopFont_))
     , announcer_(new Announcer(this))
     , screen_(new WindowScreen(this))
 {
@@ -314,7 +313,8 @@ void Form1::fitToScreen()
                                        return menuBarFrame +
                                               QFontMetrics(captionsAt(points)).height();
                                    }};
-    const QScreen* screen = screen_->screen(scale_.point(openingTwips.x(), openingTwips.y()));
+    const QScreen* screen =
+        screen_->screen(window.forFont.point(openingTwips.x(), openingTwips.y()));
     const WindowFit::Screen room{
         screen != nullptr ? screen->availableGeometry() : QRect(), devicePixelRatioF(),
         screen != nullptr ? screen->logicalDotsPerInchY() : WindowFit::designDotsPerInch};
