@@ -16,6 +16,7 @@
 #include "WindowScreen.h"
 
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -79,8 +80,8 @@ constexpr WindowFit::Room windowRoom = WindowFit::Room::Desktop;
 bool sameLayout(const WindowFit::Fitted& one, const WindowFit::Fitted& other)
 {
     return one.scale.twipsPerPixel() == other.scale.twipsPerPixel() &&
-           one.captionPoints == other.captionPoints && one.labelZoom == other.labelZoom &&
-           one.portraitSide == other.portraitSide;
+           one.captionPoints == other.captionPoints && one.menuShrinks == other.menuShrinks &&
+           one.labelZoom == other.labelZoom && one.portraitSide == other.portraitSide;
 }
 
 double pointsOf(const QFont& font)
@@ -143,7 +144,7 @@ Form1::Form1(const Services& services, QWidget* parent)
     , services_(services)
     , fit_(clientTwips, windowRoom)
     , desktopFont_(font())
-    , scale_(TwipScale::forFont(desktopFont_))
+    , desktopMenuFont_(menuBar()->font())
     , announcer_(new Announcer(this))
     , screen_(new WindowScreen(this))
 {
@@ -300,15 +301,22 @@ QFont Form1::captionsAt(double points) const
 void Form1::fitToScreen()
 {
     layout()->activate();
-    const int menuBar = centralWidget()->pos().y();
-    const WindowFit::Window window{
-        TwipScale::forFont(desktopFont_).onScreen(devicePixelRatioF(), QPoint(0, menuBar)),
-        pointsOf(desktopFont_),
-        menuBar,
-        screen_->frame(),
-        openingTwips,
-        isVisible() ? std::optional(geometry().topLeft()) : std::nullopt};
-    const QScreen* screen = screen_->screen(scale_.point(openingTwips.x(), openingTwips.y()));
+    // The menu bar's height less its items' line, which the style adds whatever their font.
+    const int menuBarFrame = centralWidget()->pos().y() - QFontMetrics(menuBar()->font()).height();
+    const int menuBarHeight = menuBarFrame + QFontMetrics(desktopMenuFont_).height();
+    const WindowFit::Window window{WindowFit::scaleForFont(desktopFont_)
+                                       .onScreen(devicePixelRatioF(), QPoint(0, menuBarHeight)),
+                                   pointsOf(desktopFont_),
+                                   menuBarHeight,
+                                   screen_->frame(),
+                                   openingTwips,
+                                   isVisible() ? std::optional(geometry().topLeft()) : std::nullopt,
+                                   [this, menuBarFrame](double points) {
+                                       return menuBarFrame +
+                                              QFontMetrics(captionsAt(points)).height();
+                                   }};
+    const QScreen* screen =
+        screen_->screen(window.forFont.point(openingTwips.x(), openingTwips.y()));
     const WindowFit::Screen room{
         screen != nullptr ? screen->availableGeometry() : QRect(), devicePixelRatioF(),
         screen != nullptr ? screen->logicalDotsPerInchY() : WindowFit::designDotsPerInch};
@@ -328,6 +336,10 @@ void Form1::fitToScreen()
 
 void Form1::layOut(const WindowFit::Fitted& fitted)
 {
+    if (fitted.menuShrinks || menuBar()->testAttribute(Qt::WA_SetFont)) {
+        menuBar()->setFont(fitted.menuShrinks ? captionsAt(fitted.captionPoints) : QFont());
+        layout()->activate();
+    }
     // The desktop's own font wherever it fits, so the window goes on following it.
     if (qFuzzyCompare(fitted.captionPoints, pointsOf(desktopFont_))) {
         centralWidget()->setFont(QFont());

@@ -87,6 +87,9 @@ private:
     Services services_;
     const WindowFit fit_;
     const QFont desktopFont_;
+    const QFont desktopMenuFont_;
+    // The design's scale until the window is first fitted: the controls are placed at it once,
+    // never at a desktop font's scale that no screen could hold.
     TwipScale scale_;
     Announcer* announcer_;
     WindowScreen* screen_;

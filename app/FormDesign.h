@@ -52,6 +52,13 @@ inline constexpr int clientHeight = 6045;
 inline constexpr int openingLeft = 1200;
 inline constexpr int openingTop = 1860;
 
+// The largest dialog font the design holds at its own scale, at 96 dots to the inch: it was made
+// for MS Sans Serif at 8 pt, and holds up to DejaVu Sans at 9 pt, whose letters are 7.4 pixels
+// wide on average and whose line is 14 pixels high. A font is measured as a dialog's base units
+// are: the average width of the 52 Latin letters, and the line height, in pixels.
+inline constexpr double dialogLetterWidth = 7.45;
+inline constexpr double dialogLineHeight = 14.5;
+
 // Label1 shows the drawn letter in the display font (DisplayFont) at this size; Label2 and Label3
 // take the caption font.
 inline constexpr double glyphPoints = 14.25;

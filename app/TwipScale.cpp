@@ -1,35 +1,16 @@
 #include "TwipScale.h"
 
-#include <QFont>
-#include <QFontMetricsF>
-#include <QString>
+#include "FormDesign.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace glyphwise {
 
 namespace {
 
-// The largest dialog font the design holds at 15 twips to a pixel, at 96
-// dots to the inch: it was made for MS Sans Serif at 8 pt, and holds up to
-// DejaVu Sans at 9 pt, whose letters are 7.4 pixels wide on average and
-// whose line is 14 pixels high. The font is measured as a dialog's base
-// units are: the average width of the 52 Latin letters, and the line height.
-// A font with a taller line (Noto Sans at 9 pt: 16.3 pixels) counts as larger,
-// since its frame captions take that much more of their frames.
-constexpr double designLetterWidth = 7.45;
-constexpr double designLineHeight = 14.5;
-
 // Beyond four pixels the grid would move the controls visibly off their
 // places; such ratios (1.1, 1.2) keep plain rounding.
 constexpr int largestStep = 4;
-
-double averageLetterWidth(const QFontMetricsF& metrics)
-{
-    const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
-    return metrics.horizontalAdvance(letters) / double(letters.size());
-}
 
 // The fewest pixels that make a whole number of device pixels.
 int stepFor(double devicePixelRatio)
@@ -45,17 +26,9 @@ int stepFor(double devicePixelRatio)
 
 } // namespace
 
-TwipScale TwipScale::forFont(const QFont& font)
-{
-    const QFontMetricsF metrics(font);
-    const double growth = std::max({1.0, averageLetterWidth(metrics) / designLetterWidth,
-                                    metrics.height() / designLineHeight});
-    return TwipScale(designTwipsPerPixel / growth);
-}
-
 double TwipScale::captionLineRoom() const
 {
-    return designLineHeight * designTwipsPerPixel / twipsPerPixel_;
+    return FormDesign::dialogLineHeight * designTwipsPerPixel / twipsPerPixel_;
 }
 
 int TwipScale::captionBand() const

@@ -4,15 +4,13 @@
 #include <QRect>
 #include <QSize>
 
-class QFont;
-
 namespace glyphwise {
 
-// Turns the window's twips (1/1440 inch) into device-independent pixels. The
-// window was designed for a small dialog font at 15 twips to a pixel; where
-// the desktop's font is larger, the whole window grows with it, as a form
-// laid out in twips grows with the system's text size, so that every caption
-// keeps its room and the window its proportions.
+// Turns the window's twips (1/1440 inch) into device-independent pixels, at
+// the design's 15 twips to a pixel or at whatever scale the window is fitted
+// to (WindowFit): the whole window grows and shrinks as one, as a form laid out
+// in twips grows with the system's text size, so that every caption keeps its
+// room and the window its proportions.
 //
 // On a screen of a fractional pixel ratio an edge at a whole pixel may fall
 // between two device pixels, and the style's one-pixel lines there are lost.
@@ -27,11 +25,6 @@ public:
     constexpr explicit TwipScale(double twipsPerPixel)
         : twipsPerPixel_(twipsPerPixel)
     {}
-
-    // The scale for a window whose controls take the given font: 15 twips to
-    // a pixel for a font no larger than the design's, fewer, in proportion,
-    // for a larger one.
-    [[nodiscard]] static TwipScale forFont(const QFont& font);
 
     // The same number of twips to a pixel, with its edges on whole device
     // pixels of a screen of the given ratio, for a client area that stands

@@ -2,6 +2,9 @@
 
 #include "FormDesign.h"
 
+#include <QFontMetricsF>
+#include <QString>
+
 #include <algorithm>
 #include <cmath>
 
@@ -26,6 +29,12 @@ constexpr double smallestCaptionPoints = 4.0;
 // then overflows: smaller than that, it would no longer be read at that window's size.
 constexpr double captionFloor = 0.7;
 
+double averageLetterWidth(const QFontMetricsF& metrics)
+{
+    const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    return metrics.horizontalAdvance(letters) / double(letters.size());
+}
+
 bool isWholeRatio(double devicePixelRatio)
 {
     return std::abs(devicePixelRatio - std::round(devicePixelRatio)) < 1e-6;
@@ -44,6 +53,15 @@ WindowFit::WindowFit(QSize clientTwips, Room room)
     : clientTwips_(clientTwips)
     , room_(room)
 {}
+
+TwipScale WindowFit::scaleForFont(const QFont& font)
+{
+    const QFontMetricsF metrics(font);
+    const double growth =
+        std::max({1.0, averageLetterWidth(metrics) / FormDesign::dialogLetterWidth,
+                  metrics.height() / FormDesign::dialogLineHeight});
+    return TwipScale(TwipScale::designTwipsPerPixel / growth);
+}
 
 WindowFit::Fitted WindowFit::fit(const Window& window, const Screen& screen,
                                  const CaptionsFit& captionsFit) const
@@ -64,7 +82,18 @@ WindowFit::Fitted WindowFit::fit(const Window& window, const Screen& screen,
                                            scale, captionsFit);
     const double labelZoom = TwipScale::designTwipsPerPixel / scale.twipsPerPixel() *
                              designDotsPerInch / screen.logicalDotsPerInch;
-    return {scale, points, labelZoom, portraitSide(scale), placed(window, frame, area, scale)};
+    // A menu bar in a font so large that it alone is higher than the smallest window's client
+    // area takes the captions' size, so that even an absurd desktop font gets a window that
+    // stands on the screen.
+    const int smallestClientHeight = TwipScale(smallestTwipsPerPixel).px(clientTwips_.height());
+    const bool menuShrinks = window.menuBarAt && window.menuBarHeight > smallestClientHeight;
+    const int menuBar = menuShrinks ? window.menuBarAt(points) : window.menuBarHeight;
+    return {scale,
+            points,
+            menuShrinks,
+            labelZoom,
+            portraitSide(scale),
+            placed(window, menuBar, frame, area, scale)};
 }
 
 bool WindowFit::keepsItsPlace(const QRect& shown, const QMargins& frame, const QRect& available)
@@ -159,14 +188,14 @@ TwipScale WindowFit::largestThatFits(const TwipScale& from, QSize room, double s
     return from.withTwipsPerPixel(std::min(twipsPerPixel, smallest));
 }
 
-QRect WindowFit::placed(const Window& window, const QMargins& frame, const QRect& area,
+QRect WindowFit::placed(const Window& window, int menuBar, const QMargins& frame, const QRect& area,
                         const TwipScale& scale) const
 {
     const QSize client = scale.size(clientTwips_.width(), clientTwips_.height());
-    const QPoint opening = scale.point(window.openingTwips.x(), window.openingTwips.y()) -
-                           QPoint(0, window.menuBarHeight);
+    const QPoint opening =
+        scale.point(window.openingTwips.x(), window.openingTwips.y()) - QPoint(0, menuBar);
     const QRect designed(window.shownAt.value_or(opening),
-                         QSize(client.width(), client.height() + window.menuBarHeight));
+                         QSize(client.width(), client.height() + menuBar));
     if (room_ == Room::Page) {
         return centred(designed, frame, area);
     }

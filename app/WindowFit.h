@@ -2,6 +2,7 @@
 
 #include "TwipScale.h"
 
+#include <QFont>
 #include <QMargins>
 #include <QPoint>
 #include <QRect>
@@ -68,12 +69,17 @@ public:
         // Where the window stands inside its frame once shown: it stays there where it fits, so
         // that it does not jump when its frame becomes known, nor when the user has moved it.
         std::optional<QPoint> shownAt;
+        // The menu bar's height with its items at a size in points; where none is given, the
+        // menu bar keeps the desktop's font whatever its height.
+        std::function<int(double points)> menuBarAt;
     };
 
     struct Fitted
     {
         TwipScale scale;
         double captionPoints; // the captions' font
+        // Whether the menu bar takes the captions' font, where the desktop's leaves no room.
+        bool menuShrinks;
         // How much the labels' own fonts grow (or shrink): in step with the window's scale,
         // whatever set it, the desktop's font, the screen or the page.
         double labelZoom;
@@ -82,6 +88,12 @@ public:
     };
 
     WindowFit(QSize clientTwips, Room room);
+
+    // The scale for a window whose controls take the given font: 15 twips to a pixel for a font
+    // no larger than the design's dialog font, fewer, in proportion, for a larger one. A font
+    // with a taller line (Noto Sans at 9 pt: 16.3 pixels) counts as larger, since its frame
+    // captions take that much more of their frames.
+    [[nodiscard]] static TwipScale scaleForFont(const QFont& font);
 
     [[nodiscard]] Fitted fit(const Window& window, const Screen& screen,
                              const CaptionsFit& captionsFit) const;
@@ -118,8 +130,8 @@ private:
                                                  const TwipScale& scale,
                                                  const CaptionsFit& captionsFit);
     [[nodiscard]] int portraitSide(const TwipScale& scale) const;
-    [[nodiscard]] QRect placed(const Window& window, const QMargins& frame, const QRect& area,
-                               const TwipScale& scale) const;
+    [[nodiscard]] QRect placed(const Window& window, int menuBar, const QMargins& frame,
+                               const QRect& area, const TwipScale& scale) const;
 
     QSize clientTwips_;
     Room room_;

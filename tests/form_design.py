@@ -3,7 +3,8 @@ written out as JSON by tests/form_design_json.cpp, built with the machine's
 own compiler, so that the checks written in Python read the same figures as
 the window, on any machine that builds Glyphwise.
 
-    DESIGN["client"] -> [8370, 6045]; control(DESIGN, "Command1")["twips"]"""
+    DESIGN["client"]: the client area, [width, height] in twips;
+    twips("Command1"), twips("A"): a control's or a letter button's place and size."""
 
 import json
 import subprocess

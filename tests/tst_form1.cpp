@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -105,6 +106,7 @@ private slots:
 
     void designTableIsTheDesign();
     void windowCaptionSizeAndPlace();
+    void labelsGrowWithALargerDesktopFont();
     void menuHoldsOneAboutItem();
     void controlPlacement_data();
     void controlPlacement();
@@ -245,6 +247,28 @@ void Form1Test::windowCaptionSizeAndPlace()
     QCOMPARE(client->mapToGlobal(QPoint(0, 0)),
              fromTwips(FormDesign::openingLeft, FormDesign::openingTop, 0, 0).topLeft());
     QVERIFY(form_->menuBar()->geometry().bottom() < client->geometry().top());
+}
+
+void Form1Test::labelsGrowWithALargerDesktopFont()
+{
+    // A desktop font a third larger grows the window; the glyph, the chosen letter and the
+    // verdict grow with it, in pixels, as every control does.
+    const QFont desktop = QApplication::font();
+    QFont larger = desktop;
+    larger.setPointSizeF(QFontInfo(desktop).pointSizeF() * 4 / 3);
+    QApplication::setFont(larger);
+    const Form1 grown(fakes_->services());
+    QApplication::setFont(desktop);
+    const double growth = twipsPerPixel / grown.twipScale().twipsPerPixel();
+    QVERIFY2(growth > 1.2, qPrintable(QString::number(growth)));
+    for (const char* name : {"Label1", "Label2", "Label3"}) {
+        const auto* designed = control<QLabel>(name);
+        const auto* label = findControl<QLabel>(&grown, name);
+        const double ratio =
+            QFontInfo(label->font()).pixelSize() / double(QFontInfo(designed->font()).pixelSize());
+        QVERIFY2(qAbs(ratio - growth) < 0.1,
+                 qPrintable(QStringLiteral("%1: %2 against %3").arg(name).arg(ratio).arg(growth)));
+    }
 }
 
 void Form1Test::menuHoldsOneAboutItem()

@@ -26,6 +26,8 @@ private slots:
     void knownFrameKeepsTheWindowWhereItStands_data();
     void knownFrameKeepsTheWindowWhereItStands();
     void refitsAreBoundedInTime();
+    void menuBarOfAnAbsurdFontTakesTheCaptionsSize_data();
+    void menuBarOfAnAbsurdFontTakesTheCaptionsSize();
     void fractionalScreenEndsOnItsLastDevicePixel();
     void shownWindowStaysWhereItIs();
     void placement_data();
@@ -51,7 +53,7 @@ WindowFit::CaptionsFit captionsWithin(double room)
 WindowFit::Window windowFor(double fontTwipsPerPixel, double points, const QMargins& frame,
                             int menuBar = 21)
 {
-    return {TwipScale(fontTwipsPerPixel), points, menuBar, frame, openingTwips, std::nullopt};
+    return {TwipScale(fontTwipsPerPixel), points, menuBar, frame, openingTwips, std::nullopt, {}};
 }
 
 // The letter buttons' side in pixels at a scale.
@@ -405,6 +407,35 @@ void WindowFitTest::centredPlacement()
     const QRect window(80, 105, 558, 422);
     const QMargins frame(2, 20, 2, 2);
     QCOMPARE(WindowFit::centred(window, frame, available), placed);
+}
+
+void WindowFitTest::menuBarOfAnAbsurdFontTakesTheCaptionsSize_data()
+{
+    QTest::addColumn<double>("fontTwipsPerPixel");
+    QTest::addColumn<double>("points");
+    QTest::addColumn<bool>("shrinks");
+    // A menu bar whose line is one and a half times the font's size in points, in a frame of 6.
+    QTest::newRow("the design's font") << 15.0 << 9.0 << false;
+    QTest::newRow("Sans 36") << 3.4 << 36.0 << false;
+    QTest::newRow("Sans 200") << 0.6 << 200.0 << true;
+    QTest::newRow("Sans 2000") << 0.06 << 2000.0 << true;
+}
+
+void WindowFitTest::menuBarOfAnAbsurdFontTakesTheCaptionsSize()
+{
+    QFETCH(double, fontTwipsPerPixel);
+    QFETCH(double, points);
+    QFETCH(bool, shrinks);
+    const auto menuBarAt = [](double size) { return int(size * 1.5) + 6; };
+    const WindowFit fit(clientTwips, WindowFit::Room::Desktop);
+    const QMargins frame(1, 23, 1, 4);
+    WindowFit::Window window = windowFor(fontTwipsPerPixel, points, frame, menuBarAt(points));
+    window.menuBarAt = menuBarAt;
+    const QRect available(0, 0, 1024, 768);
+    const WindowFit::Fitted fitted = fit.fit(window, {available, 1.0}, captionsWithin(135.0));
+    QCOMPARE(fitted.menuShrinks, shrinks);
+    // The whole window stands on the screen, whatever the font.
+    QVERIFY2(available.contains(fitted.geometry.marginsAdded(frame)), qPrintable(describe(fitted)));
 }
 
 QTEST_GUILESS_MAIN(WindowFitTest)

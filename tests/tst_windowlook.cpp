@@ -5,6 +5,7 @@
 #include "FormDesign.h"
 #include "SystemColours.h"
 #include "TwipScale.h"
+#include "WindowFit.h"
 
 #include <QFont>
 #include <QFontInfo>
@@ -82,7 +83,7 @@ void WindowLookTest::designScaleForSmallFonts()
     if (QFontInfo(font).family() != family) {
         QSKIP("the font is not installed");
     }
-    const TwipScale scale = TwipScale::forFont(font);
+    const TwipScale scale = WindowFit::scaleForFont(font);
     QCOMPARE(scale.twipsPerPixel(), 15.0);
     QCOMPARE(clientAt(scale), QSize(558, 403));
     QCOMPARE(rectAt(scale, FormDesign::command28.twips), QRect(336, 224, 161, 33));
@@ -104,11 +105,12 @@ void WindowLookTest::scaleGrowsWithTheFont()
     }
     double previous = 15.0;
     for (const qreal points : {11.0, 12.0, 14.0, 18.0}) {
-        const double twipsPerPixel = TwipScale::forFont(fontOf(family, points)).twipsPerPixel();
+        const double twipsPerPixel =
+            WindowFit::scaleForFont(fontOf(family, points)).twipsPerPixel();
         QVERIFY2(twipsPerPixel < previous, qPrintable(QString::number(points)));
         previous = twipsPerPixel;
     }
-    const double growth = 15.0 / TwipScale::forFont(fontOf(family, 18)).twipsPerPixel();
+    const double growth = 15.0 / WindowFit::scaleForFont(fontOf(family, 18)).twipsPerPixel();
     QVERIFY2(growth > 1.5 && growth < 2.5, qPrintable(QString::number(growth)));
 }
 
