@@ -160,32 +160,31 @@ class Stroke:
 # stem reach to x + count * width, bows left of it to x - count * width.
 
 
-def stem(x, kind, foot="flick"):
+def stem(x, kind, bows="left"):
     """An upright stem: "short" stands on the line up to the short letters'
     top, "up" rises above them, "down" hangs from their top below the line.
-    Its top is thin and leans to the right, where the pen comes down onto
-    it along the nib's edge; a lowered stem ends bending left, thinning as
-    the pen lifts; one on the line ends in a flick to the right, or on the
-    bar of bows right of it."""
+    A raised stem's top is thin and leans to the right, where the pen comes
+    down onto it along the nib's edge, as is a short or lowered one's with
+    bows left of it; with bows right of it, the pen nicks up onto its top
+    from the left. A lowered stem ends bending left, thinning as the pen
+    lifts; one on the line ends in a flick to the right, or on the bar of
+    bows right of it."""
     if kind == "up":
         points = [(x + 55, HIGH, 240), (x, up(0.35), 270)]
+    elif bows == "right":
+        points = [(x - 90, short(0.84), 50), (x - 5, short(1.06), 30), Stroke.CORNER]
+        points += [(x, short(0.6), 270)]
     elif kind == "short":
         points = [(x + 70, short(1.22), 230), (x, short(0.66), 270)]
     else:
         points = [(x + 70, short(1.06), 230), (x, short(0.56), 270)]
     if kind == "down":
         points += [(x, down(0.5), 270), (x - 25, DEEP, 255)]
-    elif foot == "flick":
+    elif bows == "left":
         points += [(x, short(0.3), 270), (x + 45, BASE - 8, 340), (x + 105, BASE + 35, 45)]
     else:
         points += [(x, BASE, 270)]
     return Stroke(*points)
-
-
-def head(x):
-    """The nick a pen makes at the top of a stem with bows to its right: up
-    from the left onto the stem's top, then straight down it."""
-    return Stroke((x - 90, short(0.84), 50), (x - 5, short(1.06), 30), Stroke.CORNER, (x, short(0.6), 270))
 
 
 def arches(x, width, count):
@@ -235,18 +234,18 @@ def barred_bows(x, width, count):
     bow, so the bar closes it. The bar starts with a curl beyond the bows."""
     far = x - count * width
     strokes = [
-        Stroke((far - 80, short(0.75), 110), (far - 10, BAR, 0), (x + 20, BAR + 8, 10)),
+        Stroke((far - 80, short(0.75), 110), (far - 10, BAR, 0), (x, BAR, 0)),
     ]
     for index in range(count):
         right = x - index * width
         left = right - width
         strokes.append(
             Stroke(
-                (left + 15, BAR, 260),
+                (left, BAR - 10, 270),
                 (left, short(0.5), 270),
                 (left + width * 0.5, BASE - OVERSHOOT, 0),
-                (right, short(0.45), 80),
-                (right, BAR, 90),
+                (right, short(0.45), 90),
+                (right, BAR - 10, 90),
             )
         )
     return strokes
@@ -258,10 +257,7 @@ TWO_BOWS = 420
 
 def right_closed(kind, count):
     width = ONE_BOW if count == 1 else TWO_BOWS
-    strokes = [stem(0, kind, foot="bar")] + arches(0, width, count)
-    if kind != "up":
-        strokes.append(head(0))
-    return strokes
+    return [stem(0, kind, bows="right")] + arches(0, width, count)
 
 
 def left_open(kind, count):
