@@ -351,7 +351,13 @@ def yanta():
     """A short letter like a lambda: a long stroke down to the right from a
     hooked top, and a short leg to the left ending in a curl."""
     return [
-        Stroke((60, short(0.8), 60), (140, TOP + 15, 0), (220, short(0.65), 290), (330, BASE + 10, 290), (400, BASE + 40, 40)),
+        Stroke(
+            (60, short(0.8), 60),
+            (140, TOP + 15, 0),
+            (220, short(0.65), 290),
+            (330, BASE + 10, 290),
+            (400, BASE + 40, 40),
+        ),
         Stroke((200, short(0.5), 240), (90, BASE + 10, 230), (10, BASE + 20, 130)),
     ]
 
@@ -374,7 +380,12 @@ def arda():
     """Two arms meeting low on the line; the right one is a bow that runs on
     below the line and ends in a loop."""
     return [
-        Stroke((30, short(0.85), 60), (100, TOP + 10, 330), (170, short(0.5), 290), (250, BASE - 20, 290)),
+        Stroke(
+            (30, short(0.85), 60),
+            (100, TOP + 10, 330),
+            (170, short(0.5), 290),
+            (250, BASE - 20, 290),
+        ),
         Stroke(
             (330, TOP, 60),
             (430, short(0.65), 270),

@@ -162,10 +162,11 @@ def sheet_tile(font, key, scale, path):
     em = SHEET_SHORT_HEIGHT * scale * 1000 / SHORT
     baseline = (SHEET_BASELINE - 1) * scale
     short_top = baseline - SHEET_SHORT_HEIGHT * scale
+    left, right = 5 * scale, width - 6 * scale
     convert(
         "-size", f"{width}x{height}", "xc:white", "-strokewidth", str(scale),
-        "-stroke", SHORT_LINE, "-draw", f"line {5 * scale},{short_top} {width - 6 * scale},{short_top}",
-        "-stroke", LINE, "-draw", f"line {5 * scale},{baseline} {width - 6 * scale},{baseline}",
+        "-stroke", SHORT_LINE, "-draw", f"line {left},{short_top} {right},{short_top}",
+        "-stroke", LINE, "-draw", f"line {left},{baseline} {right},{baseline}",
         "-stroke", "none", "-fill", "black", "-density", "72", "-gravity", "North",
         "-font", font, "-pointsize", f"{em:.2f}",
         "-annotate", f"+0+{baseline - ASCENT * em / 1000:.2f}", key,
