@@ -175,7 +175,7 @@ def stem(x, kind, bows="left"):
         points = [(x - 90, short(0.84), 50), (x - 5, short(1.06), 30), Stroke.CORNER]
         points += [(x, short(0.6), 270)]
     elif kind == "short":
-        points = [(x + 70, short(1.22), 230), (x, short(0.66), 270)]
+        points = [(x + 45, short(1.32), 245), (x, short(0.7), 270)]
     else:
         points = [(x + 70, short(1.06), 230), (x, short(0.56), 270)]
     if kind == "down":
@@ -334,15 +334,15 @@ def esse():
             (140, up(0.3), 250),
             (80, short(0.4), 270),
             (210, BASE, 0),
-            (350, short(0.55), 90),
-            (320, short(0.95), 120),
+            (380, short(0.45), 90),
+            (370, short(0.75), 100),
         ),
         Stroke(
             (180, BASE + 20, 235),
             (80, down(0.5), 270),
             (210, DEEP, 0),
-            (340, down(0.7), 70),
-            (330, down(0.5), 110),
+            (350, down(0.75), 75),
+            (345, down(0.6), 100),
         ),
     ]
 
