@@ -1,11 +1,13 @@
 #include "DisplayFont.h"
 #include "Fakes.h"
 #include "Form1.h"
+#include "WindowFit.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 
@@ -46,6 +48,48 @@ public:
 
     [[nodiscard]] QRect box() const { return box_; }
 
+    // Separate pieces of ink, touching at a corner counting as one.
+    [[nodiscard]] int parts() const
+    {
+        std::vector<bool> seen(ink_.size(), false);
+        int count = 0;
+        for (int y = 0; y < height_; ++y) {
+            for (int x = 0; x < width_; ++x) {
+                if (ink(x, y) && !seen[index(x, y)]) {
+                    ++count;
+                    markPart(seen, x, y);
+                }
+            }
+        }
+        return count;
+    }
+
+    // The ink that stays where a disc of the given radius, centred on it,
+    // finds only ink: a stroke thinner than the disc's width is gone.
+    [[nodiscard]] InkMap eroded(int radius) const
+    {
+        InkMap core(width_, height_);
+        for (int y = box_.top(); y <= box_.bottom(); ++y) {
+            for (int x = box_.left(); x <= box_.right(); ++x) {
+                if (ink(x, y) && discIsInk(x, y, radius)) {
+                    core.ink_[index(x, y)] = true;
+                    core.box_ |= QRect(x, y, 1, 1);
+                }
+            }
+        }
+        return core;
+    }
+
+    // How many strokes a level line at the given row crosses.
+    [[nodiscard]] int strokesAcross(int y) const
+    {
+        int strokes = 0;
+        for (int x = 0; x < width_; ++x) {
+            strokes += ink(x, y) && (x == 0 || !ink(x - 1, y)) ? 1 : 0;
+        }
+        return strokes;
+    }
+
     // The column with the longest unbroken run of ink: the stem's.
     [[nodiscard]] int stemColumn() const
     {
@@ -64,8 +108,10 @@ public:
         return bestColumn;
     }
 
-    // Areas without ink that no path from the image's edge reaches.
-    [[nodiscard]] int closedCounters() const
+    // Areas without ink that no path from the image's edge reaches, of at least the given number
+    // of pixels: fewer are a speck between two strokes, but may be all a counter has at the
+    // smallest sizes.
+    [[nodiscard]] int closedCounters(int smallest = 3) const
     {
         std::vector<int> area(ink_.size(), 0);
         fill(area, -1, [this](int x, int y) {
@@ -75,8 +121,7 @@ public:
         for (int y = 0; y < height_; ++y) {
             for (int x = 0; x < width_; ++x) {
                 if (!ink(x, y) && area[index(x, y)] == 0) {
-                    // A speck between two strokes is no counter.
-                    counters += fillFrom(area, x, y, counters + 1) >= 3 ? 1 : 0;
+                    counters += fillFrom(area, x, y, counters + 1) >= smallest ? 1 : 0;
                 }
             }
         }
@@ -84,6 +129,48 @@ public:
     }
 
 private:
+    InkMap(int width, int height)
+        : width_(width)
+        , height_(height)
+        , ink_(size_t(width_) * size_t(height_))
+    {}
+
+    [[nodiscard]] bool discIsInk(int x0, int y0, int radius) const
+    {
+        for (int dy = -radius; dy <= radius; ++dy) {
+            for (int dx = -radius; dx <= radius; ++dx) {
+                const int x = x0 + dx;
+                const int y = y0 + dy;
+                if (dx * dx + dy * dy <= radius * radius &&
+                    (x < 0 || y < 0 || x >= width_ || y >= height_ || !ink(x, y))) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+
+    void markPart(std::vector<bool>& seen, int x0, int y0) const
+    {
+        std::queue<QPoint> open;
+        open.push({x0, y0});
+        seen[index(x0, y0)] = true;
+        while (!open.empty()) {
+            const QPoint p = open.front();
+            open.pop();
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const QPoint q = p + QPoint(dx, dy);
+                    if (q.x() >= 0 && q.y() >= 0 && q.x() < width_ && q.y() < height_ &&
+                        ink(q.x(), q.y()) && !seen[index(q.x(), q.y())]) {
+                        seen[index(q.x(), q.y())] = true;
+                        open.push(q);
+                    }
+                }
+            }
+        }
+    }
+
     [[nodiscard]] size_t index(int x, int y) const
     {
         return size_t(y) * size_t(width_) + size_t(x);
@@ -149,6 +236,7 @@ private slots:
     void regularLetterBuild_data();
     void regularLetterBuild();
     void tildeStandsAloneAboveTheLine();
+    void strokesHoldAtTheSmallestScale();
     void noGlyphIsClippedByTheFrame();
     void otherLabelsKeepTheirFont();
 
@@ -224,28 +312,33 @@ void StandInFontTest::regularLetterBuild_data()
     QTest::addColumn<Stem>("stem");
     QTest::addColumn<Side>("stemSide");
     QTest::addColumn<int>("closedCounters");
+    QTest::addColumn<int>("bows");
+    // The closed counters are the bows closed on the stem or a bar; a level line halfway up the
+    // short letters crosses the stem and each bow's far side.
 
-    // Bows right of the stem, each returning to it.
-    QTest::newRow("q parma") << 'q' << Stem::Down << Side::Left << 1;
-    QTest::newRow("w umbar") << 'w' << Stem::Down << Side::Left << 2;
-    QTest::newRow("e formen") << 'e' << Stem::Up << Side::Left << 1;
-    QTest::newRow("r ampa") << 'r' << Stem::Up << Side::Left << 2;
-    QTest::newRow("t malta") << 't' << Stem::Short << Side::Left << 2;
-    QTest::newRow("y vala") << 'y' << Stem::Short << Side::Left << 1;
-    // Bows left of the stem, open.
-    QTest::newRow("a calma") << 'a' << Stem::Down << Side::Right << 0;
-    QTest::newRow("s anga") << 's' << Stem::Down << Side::Right << 0;
-    QTest::newRow("d harma") << 'd' << Stem::Up << Side::Right << 0;
-    QTest::newRow("f anca") << 'f' << Stem::Up << Side::Right << 0;
-    QTest::newRow("g noldo") << 'g' << Stem::Short << Side::Right << 0;
-    QTest::newRow("h anna") << 'h' << Stem::Short << Side::Right << 0;
-    // Bows left of the stem, closed by a bar to it.
-    QTest::newRow("z quesse") << 'z' << Stem::Down << Side::Right << 1;
-    QTest::newRow("x ungwe") << 'x' << Stem::Down << Side::Right << 2;
-    QTest::newRow("c hwesta") << 'c' << Stem::Up << Side::Right << 1;
-    QTest::newRow("v unque") << 'v' << Stem::Up << Side::Right << 2;
-    QTest::newRow("b nwalme") << 'b' << Stem::Short << Side::Right << 2;
-    QTest::newRow("n vilya") << 'n' << Stem::Short << Side::Right << 1;
+    // Bows right of the stem, arching over onto a bar along the line.
+    QTest::newRow("q parma") << 'q' << Stem::Down << Side::Left << 1 << 1;
+    QTest::newRow("w umbar") << 'w' << Stem::Down << Side::Left << 2 << 2;
+    QTest::newRow("e formen") << 'e' << Stem::Up << Side::Left << 1 << 1;
+    QTest::newRow("r ampa") << 'r' << Stem::Up << Side::Left << 2 << 2;
+    QTest::newRow("t malta") << 't' << Stem::Short << Side::Left << 2 << 2;
+    QTest::newRow("y vala") << 'y' << Stem::Short << Side::Left << 1 << 1;
+    // Bows left of the stem, rising from its foot and open at the top.
+    QTest::newRow("a calma") << 'a' << Stem::Down << Side::Right << 0 << 1;
+    QTest::newRow("s anga") << 's' << Stem::Down << Side::Right << 0 << 2;
+    QTest::newRow("d harma") << 'd' << Stem::Up << Side::Right << 0 << 1;
+    QTest::newRow("f anca") << 'f' << Stem::Up << Side::Right << 0 << 2;
+    QTest::newRow("g noldo") << 'g' << Stem::Short << Side::Right << 0 << 2;
+    QTest::newRow("h anna") << 'h' << Stem::Short << Side::Right << 0 << 1;
+    // Bows left of the stem, hanging from a bar to its top that closes them.
+    QTest::newRow("z quesse") << 'z' << Stem::Down << Side::Right << 1 << 1;
+    QTest::newRow("x ungwe") << 'x' << Stem::Down << Side::Right << 2 << 2;
+    QTest::newRow("c hwesta") << 'c' << Stem::Up << Side::Right << 1 << 1;
+    QTest::newRow("v unque") << 'v' << Stem::Up << Side::Right << 2 << 2;
+    QTest::newRow("b nwalme") << 'b' << Stem::Short << Side::Right << 2 << 2;
+    QTest::newRow("n vilya") << 'n' << Stem::Short << Side::Right << 1 << 1;
+    // A raised stem with one round bow left of it, closed without a bar.
+    QTest::newRow("o hwesta sindarinwa") << 'o' << Stem::Up << Side::Right << 1 << 1;
 }
 
 void StandInFontTest::regularLetterBuild()
@@ -254,6 +347,7 @@ void StandInFontTest::regularLetterBuild()
     QFETCH(Stem, stem);
     QFETCH(Side, stemSide);
     QFETCH(int, closedCounters);
+    QFETCH(int, bows);
 
     const QImage shown = showLetter(letter);
     const InkMap ink(shown);
@@ -283,6 +377,7 @@ void StandInFontTest::regularLetterBuild()
     QCOMPARE(side, stemSide);
 
     QCOMPARE(ink.closedCounters(), closedCounters);
+    QCOMPARE(ink.strokesAcross(qRound(baseline - 0.2 * em)), bows + 1);
 }
 
 void StandInFontTest::tildeStandsAloneAboveTheLine()
@@ -302,6 +397,63 @@ void StandInFontTest::tildeStandsAloneAboveTheLine()
                             .arg(box.left())
                             .arg(box.right())
                             .arg(shown.width())));
+}
+
+namespace {
+
+// The letter alone, drawn in the stand-in at the given number of device pixels to the em.
+QImage drawnAt(char letter, double pixelsToTheEm)
+{
+    QImage image(QSize(qCeil(3 * pixelsToTheEm), qCeil(2 * pixelsToTheEm)), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    QFont font(DisplayFont::standInFamily());
+    font.setPointSizeF(pixelsToTheEm * 72.0 / image.logicalDpiY());
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(image.rect(), Qt::AlignCenter, QString(QChar::fromLatin1(letter)));
+    return image;
+}
+
+} // namespace
+
+void StandInFontTest::strokesHoldAtTheSmallestScale()
+{
+    // The window shrinks to its smallest scale on a small screen, and the letter with it.
+    const QFont font = label("Label1")->font();
+    const double smallestEm = font.pointSizeF() / 72.0 * label("Label1")->logicalDpiY() *
+                              form_->twipScale().twipsPerPixel() / WindowFit::smallestTwipsPerPixel;
+    // Drawn sixteen times that size, a disc one of those pixels across (less a sixteenth for the
+    // edge's grey) fits inside every stroke, so none is thinner than a pixel there; and drawn at
+    // that size, no stroke fades away and no counter fills in.
+    constexpr int detail = 16;
+    constexpr int radius = (detail - 1) / 2;
+
+    for (int index = 0; index < 26; ++index) {
+        const char letter = char('a' + index);
+        const InkMap large(drawnAt(letter, smallestEm * detail));
+        const InkMap small(drawnAt(letter, smallestEm));
+        QVERIFY2(
+            large.eroded(radius).parts() == large.parts(),
+            qPrintable(QStringLiteral("%1: a stroke thinner than a pixel at %2 pixels to the em")
+                           .arg(letter)
+                           .arg(smallestEm, 0, 'f', 1)));
+        QVERIFY2(small.parts() == large.parts(),
+                 qPrintable(QStringLiteral("%1: %2 pieces of ink at %3 pixels to the em, %4 larger")
+                                .arg(letter)
+                                .arg(small.parts())
+                                .arg(smallestEm, 0, 'f', 1)
+                                .arg(large.parts())));
+        // The counters stay open, though one pixel may be all of one, and the open bows do not
+        // close.
+        QVERIFY2(
+            small.closedCounters(1) == large.closedCounters(),
+            qPrintable(QStringLiteral("%1: %2 closed counters at %3 pixels to the em, %4 larger")
+                           .arg(letter)
+                           .arg(small.closedCounters(1))
+                           .arg(smallestEm, 0, 'f', 1)
+                           .arg(large.closedCounters())));
+    }
 }
 
 void StandInFontTest::noGlyphIsClippedByTheFrame()

@@ -7,6 +7,13 @@ letters (light blue), with the Tengwar letter's name. Needs ImageMagick's
 convert and the DejaVu fonts (imagemagick, fonts-dejavu-core). Made again with:
 
     python3 assets/fonts/make_letter_chart.py assets/fonts/GlyphwiseTengwar.ttf docs/letters.png
+
+With --sheet it draws instead the 26 glyphs in key order, seven to a row,
+each on its own tile with the key, the line and the short letters' top, to
+set beside another font's letters drawn the same way; --scale N draws it
+N times larger:
+
+    python3 assets/fonts/make_letter_chart.py --sheet [--scale 4] FONT SHEET.png
 """
 
 import os
@@ -16,13 +23,13 @@ import tempfile
 
 # The font's own figures, in units of its 1000-unit em (see make_font.py).
 ASCENT = 1110
-SHORT = 420
+SHORT = 440
 
 EM = 76  # pixels to the em of a glyph in the chart
 TILE_WIDTH = 124
 TILE_HEIGHT = 170
 # The font leaves room above its tallest letters; the chart needs none.
-TOP_MARGIN = -18
+TOP_MARGIN = -8
 KEY_TOP = 112
 HEADER_WIDTH = 150
 TEXT_FONT = "DejaVu-Sans"
@@ -40,7 +47,7 @@ COLUMNS = [
 ]
 ROWS = [
     ("bows right\nof the stem,\nclosed", "q parma w umbar e formen r ampa t malta y vala"),
-    ("bows left\nof the stem,\nopen", "a calma s anga d harma f anca g noldo h anna"),
+    ("bows left\nof the stem,\nopen at the top", "a calma s anga d harma f anca g noldo h anna"),
     ("bows left\nof the stem,\nbarred shut", "z quesse x ungwe c hwesta v unque b nwalme n vilya"),
 ]
 OTHERS = [
@@ -141,5 +148,59 @@ def make_chart(font, output):
         )  # fmt: skip
 
 
+# The sheet's tiles: 190 x 250 pixels, the short letters 50 pixels high,
+# standing on a line 165 pixels down the tile.
+SHEET_TILE = (190, 250)
+SHEET_BASELINE = 165
+SHEET_SHORT_HEIGHT = 50
+SHEET_COLUMNS = 7
+
+
+def sheet_tile(font, key, scale, path):
+    # Less the tile's border, which frames it to the sheet's size.
+    width, height = (SHEET_TILE[0] - 2) * scale, (SHEET_TILE[1] - 2) * scale
+    em = SHEET_SHORT_HEIGHT * scale * 1000 / SHORT
+    baseline = (SHEET_BASELINE - 1) * scale
+    short_top = baseline - SHEET_SHORT_HEIGHT * scale
+    left, right = 5 * scale, width - 6 * scale
+    convert(
+        "-size", f"{width}x{height}", "xc:white", "-strokewidth", str(scale),
+        "-stroke", SHORT_LINE, "-draw", f"line {left},{short_top} {right},{short_top}",
+        "-stroke", LINE, "-draw", f"line {left},{baseline} {right},{baseline}",
+        "-stroke", "none", "-fill", "black", "-density", "72", "-gravity", "North",
+        "-font", font, "-pointsize", f"{em:.2f}",
+        "-annotate", f"+0+{baseline - ASCENT * em / 1000:.2f}", key,
+        "-gravity", "NorthWest", "-font", TEXT_FONT, "-pointsize", str(18 * scale),
+        "-fill", "#b0281e", "-annotate", f"+{7 * scale}+{5 * scale}", key,
+        "-bordercolor", "#bbbbbb", "-border", str(scale),
+        path,
+    )  # fmt: skip
+
+
+def make_sheet(font, output, scale):
+    with tempfile.TemporaryDirectory() as work:
+        keys = [chr(code) for code in range(ord("a"), ord("z") + 1)]
+        lines = []
+        for start in range(0, len(keys), SHEET_COLUMNS):
+            parts = []
+            for key in keys[start : start + SHEET_COLUMNS]:
+                parts.append(os.path.join(work, f"{key}.png"))
+                sheet_tile(font, key, scale, parts[-1])
+            lines.append(os.path.join(work, f"row{start}.png"))
+            row(parts, lines[-1])
+        convert(
+            "-background", "white", "-gravity", "West", *lines, "-append",
+            "-depth", "8", "-strip", output,
+        )  # fmt: skip
+
+
 if __name__ == "__main__":
-    make_chart(sys.argv[1], sys.argv[2])
+    arguments = sys.argv[1:]
+    if arguments[:1] == ["--sheet"]:
+        scale = 1
+        if arguments[1:2] == ["--scale"]:
+            scale = int(arguments[2])
+            arguments = arguments[2:]
+        make_sheet(arguments[1], arguments[2], scale)
+    else:
+        make_chart(arguments[0], arguments[1])
