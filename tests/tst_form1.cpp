@@ -251,11 +251,12 @@ void Form1Test::windowCaptionSizeAndPlace()
 
 void Form1Test::labelsGrowWithALargerDesktopFont()
 {
-    // A desktop font a third larger grows the window; the glyph, the chosen letter and the
-    // verdict grow with it, in pixels, as every control does.
+    // A desktop font twice as large grows the window, whatever font the desktop starts from
+    // (Windows' is smaller than the design's); the glyph, the chosen letter and the verdict grow
+    // with it, in pixels, as every control does.
     const QFont desktop = QApplication::font();
     QFont larger = desktop;
-    larger.setPointSizeF(QFontInfo(desktop).pointSizeF() * 4 / 3);
+    larger.setPointSizeF(QFontInfo(desktop).pointSizeF() * 2);
     QApplication::setFont(larger);
     const Form1 grown(fakes_->services());
     QApplication::setFont(desktop);
