@@ -67,6 +67,14 @@ constexpr int clientWidth = 8370;
 constexpr int clientHeight = 6045;
 constexpr QPoint openingTwips(1200, 1860);
 
+// In a browser a tap of Alt does not reach Qt's menu bar whole, and the menu
+// opens from the keyboard by Alt and the letter its caption marks.
+#ifdef Q_OS_WASM
+const auto menuCaption = QStringLiteral("&About");
+#else
+const auto menuCaption = QStringLiteral("About");
+#endif
+
 // In a browser the screen is the page, with nothing else on it: the window fills it.
 #ifdef Q_OS_WASM
 constexpr WindowFit::Room windowRoom = WindowFit::Room::Page;
@@ -137,7 +145,7 @@ Form1::Form1(const Services& services, QWidget* parent)
 
 void Form1::buildMenu()
 {
-    about_ = menuBar()->addMenu(QStringLiteral("About"));
+    about_ = menuBar()->addMenu(menuCaption);
     about_->setObjectName(QStringLiteral("about"));
     about2_ = about_->addAction(QStringLiteral("About"));
     about2_->setObjectName(QStringLiteral("about2"));
@@ -165,9 +173,9 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
 
 void Form1::buildControls(QWidget* client)
 {
-    auto* command1 = addButton(commandName(1), QStringLiteral("Press to for a new letter."),
-                               QRect(1320, 720, 1935, 855));
-    connect(command1, &QPushButton::clicked, this, &Form1::command1Click);
+    command1_ = addButton(commandName(1), QStringLiteral("Press to for a new letter."),
+                          QRect(1320, 720, 1935, 855));
+    connect(command1_, &QPushButton::clicked, this, &Form1::command1Click);
 
     auto* frame1 = addFrame(QStringLiteral("Frame1"), QStringLiteral("What Letter is this?"),
                             QRect(1320, 1920, 1935, 735));
@@ -195,7 +203,7 @@ void Form1::buildControls(QWidget* client)
         setTabOrder(client->findChild<QWidget*>(commandName(number - 1)),
                     client->findChild<QWidget*>(commandName(number)));
     }
-    command1->setFocus();
+    command1_->setFocus();
 }
 
 void Form1::buildLetterButtons(QWidget* client)
@@ -297,6 +305,10 @@ void Form1::setVisible(bool visible)
 {
     QMainWindow::setVisible(visible);
     if (visible) {
+        // A browser's page activates the window while it is being shown, before its controls
+        // are, and Qt then moves the focus on from the first control, not yet shown, to the
+        // next: the window opens with it on the first again.
+        command1_->setFocus(Qt::ActiveWindowFocusReason);
         screen_->windowShown();
     }
 }

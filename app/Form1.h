@@ -75,6 +75,7 @@ private:
     TwipScale scale_;
     Announcer* announcer_;
     WindowScreen* screen_;
+    QPushButton* command1_ = nullptr;
     QLabel* label1_ = nullptr;
     QLabel* label2_ = nullptr;
     QLabel* label3_ = nullptr;

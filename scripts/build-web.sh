@@ -195,6 +195,7 @@ sha256sum "$zip"
 # The page in each engine.
 if checks chromium; then
     python3 tests/check_web_page.py "$stage" "$out/artifacts"
+    python3 tests/check_web_learners.py "$stage" "$out/artifacts"
 fi
 others=()
 for engine in firefox webkit; do
