@@ -78,6 +78,46 @@ def check_accessibility_tree(page, when):
     return found
 
 
+def ring_in(line):
+    """Of pixels from outside a button's edge inward, the colour of a run of
+    at least two that stands out by 3:1 from the pixel beyond it on either
+    side; None where there is none."""
+    for start in range(1, len(line) - 2):
+        end = start
+        while end + 1 < len(line) and line[end + 1] == line[start]:
+            end += 1
+        if end - start >= 1 and end + 1 < len(line) and min(
+                contrast(line[start], line[start - 1]), contrast(line[start], line[end + 1])) >= 3:
+            return line[start]
+    return None
+
+
+def ring_on(window, control):
+    """The colour of the ring round a button's edge, found on all four sides
+    (each within a pixel of where the layout puts the edge); otherwise None."""
+    x, y, w, h = window.layout.buttons[control]
+    mx, my = x + w // 2, y + h // 2
+    sides = [[window.pixel(mx, j) for j in range(y - 2, y + 5)],
+             [window.pixel(mx, j) for j in range(y + h + 1, y + h - 6, -1)],
+             [window.pixel(i, my) for i in range(x - 2, x + 5)],
+             [window.pixel(i, my) for i in range(x + w + 1, x + w - 6, -1)]]
+    found = {ring_in(side) for side in sides}
+    return found.pop() if len(found) == 1 else None
+
+
+def check_focus_ring(window, control, when):
+    colour = ring_on(window, control)
+    if colour is None:
+        raise Failure(f"{when}: {control}, which has the focus, shows no ring of 2 pixels at 3:1")
+    others = [c for c in window.layout.buttons if c != control and ring_on(window, c)]
+    if others:
+        raise Failure(f"{when}: {others} show a ring too")
+    x, y, w, _ = window.layout.buttons[control]
+    face = window.pixel(x + w // 2, y + 4)
+    print(f"{when}: {control} has the focus ring, 2 CSS px of {colour}, "
+          f"{contrast(colour, face):.1f}:1 on its face {face}")
+
+
 def check_keyboard_and_screen_reader(browser, base, pictures):
     page = browser.open_page(*VIEW, 1)
     window = load(page, base, 1, name="keyboard")
@@ -91,7 +131,8 @@ def check_keyboard_and_screen_reader(browser, base, pictures):
     page.evaluate("(() => { window.heard = []; new MutationObserver(() => heard.push("
                   "document.getElementById('said').innerText.trim())).observe("
                   "document.getElementById('said'), {childList: true, subtree: true}); })()")
-    page.screenshot().save(pictures / "keyboard-start.png")
+    window.picture().save(pictures / "keyboard-start.png")
+    check_focus_ring(window, "Command1", "at load")
     said = keyboard_turn(window, "Chromium")
     heard = page.evaluate("heard")
     expect("what the live region said, as it said it", heard, said)
@@ -163,6 +204,12 @@ def check_dark(browser, base, pictures):
     window = load(page, base, 1, name="dark")
     window.shot.save(pictures / "dark.png")
     check_parts(page, ["body", "main"], "dark")
+    frame = page.evaluate("getComputedStyle(document.querySelector('#qt-shadow-container')"
+                          ".shadowRoot.querySelector('.qt-window')).backgroundColor")
+    frame = [int(float(v)) for v in frame[frame.index("(") + 1:-1].split(",")[:3]]
+    if luminance(frame) > 0.2:
+        raise Failure(f"dark: the window's frame and title bar are {frame}")
+    print(f"dark: the window's frame and title bar are {frame}")
     face = window.pixel(2, 2)
     if luminance(face) > 0.2:
         raise Failure(f"dark: the window's face is {face}")
@@ -271,7 +318,10 @@ def slow_visit(browser, folder, pictures):
         longest = max(gaps, default=0)
         if longest > 1.0:
             raise Failure(f"the progress stood still for {longest:.1f} s")
-        texts = sorted({text for _, _, _, text in shown if "MB of" in text})
+        wholes = {whole for _, done, whole, _ in shown if done > 0}
+        if len(wholes) != 1:
+            raise Failure(f"the whole the progress counts toward changed: {sorted(wholes)}")
+        texts = [text for _, _, _, text in shown if "MB of" in text]
         print(f"slow first visit: the progress moved every {longest:.2f} s at most, from "
               f"\"{texts[0]}\" to \"{texts[-1]}\" (progress-1.png, progress-2.png, progress-3.png)")
         # Asked for again, the page may be found unchanged (304), but is sent once.

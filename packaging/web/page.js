@@ -43,7 +43,8 @@
     });
 
     // How far the download has come, in bytes of the whole, as the files'
-    // responses give their lengths.
+    // responses give their lengths: told by the service worker that keeps
+    // them, or counted here where the page downloads them itself.
     const progress = document.getElementById("progress");
     const received = document.getElementById("received");
     const megabytes = (bytes) => (bytes / 1e6).toFixed(1);
@@ -253,8 +254,8 @@
     const workers = navigator.serviceWorker;
     if (workers) {
         workers.onmessage = ({ data }) => {
-            if (data?.file) {
-                count(data.file, data.done, data.whole);
+            if (data?.whole) {
+                showProgress(data.done, data.whole);
             }
         };
     }
