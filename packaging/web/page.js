@@ -304,7 +304,10 @@
         counting = !workers?.controller;
         const fetched = fetch("glyphwise.wasm.gz");
         const module = compiled(fetched);
-        await Promise.all([inflatedScript("glyphwise.js.gz"), script("qtloader.js"), fetched, module]);
+        // Qt's loader takes the module as it compiles; where the scripts fail
+        // first, the download's failure is the one told.
+        module.catch(() => {});
+        await Promise.all([inflatedScript("glyphwise.js.gz"), script("qtloader.js"), fetched]);
         performance.mark("glyphwise-scripts");
         if (returning) {
             workers.register("sw.js").catch(() => {});
