@@ -12,6 +12,8 @@ broken link meet:
 - under a dark preference the page's heading, background and lines are
   dark with light text, the window dark too; in forced colours the text
   keeps its contrast;
+- the hint to turn the screen shows on a phone held upright, not on a
+  tablet whose buttons are large enough, and goes after Quit;
 - a first visit at 10 Mbit/s and 40 ms shows the bytes received of the whole
   moving at least every second, asks for the page once, and plays; a second
   comes from what was kept;
@@ -34,7 +36,7 @@ from pathlib import Path
 from checking import Failure, expect, run_check
 from chromium import Browser
 from web_keyboard import keyboard_turn
-from web_window import BUTTON_LETTERS, Served, Server, fitted, load
+from web_window import BUTTON_LETTERS, Served, Server, fitted, load, quit_program
 
 VIEW = (1280, 900)
 BUTTON_NAMES = (["Press to for a new letter."] + list(BUTTON_LETTERS) +
@@ -155,6 +157,24 @@ def check_keyboard_and_screen_reader(browser, base, pictures):
     expect("after a draw: Label1 names what it is, not its letter",
            after.get(LABEL1), "Tengwar glyph to read")
     window.picture().save(pictures / "keyboard-turn.png")
+
+
+HINT = "document.getElementById('turn')"
+
+
+def check_hint(browser, base, pictures):
+    """On a phone held upright the hint to turn it; after Quit, gone. On a
+    tablet upright, whose buttons are large enough, none."""
+    page = browser.open_page(390, 844, 3, mobile=True)
+    window = load(page, base, 3, page.tap, name="phone upright")
+    expect("phone upright: the hint", page.evaluate(f"{HINT}.hidden ? '' : {HINT}.innerText"),
+           "Turn the screen for larger buttons.")
+    quit_program(window)
+    page.screenshot().save(pictures / "phone-ended.png")
+    expect("phone upright, after Quit: the hint shown", not page.evaluate(f"{HINT}.hidden"), False)
+    page = browser.open_page(820, 1180, 2, mobile=True)
+    load(page, base, 2, page.tap, name="tablet upright")
+    expect("tablet upright: the hint shown", not page.evaluate(f"{HINT}.hidden"), False)
 
 
 def luminance(colour):
@@ -392,6 +412,7 @@ def main():
         with tempfile.TemporaryDirectory() as profile, Browser(profile) as browser:
             check_keyboard_and_screen_reader(browser, server.base, pictures)
             check_dark(browser, server.base, pictures)
+            check_hint(browser, server.base, pictures)
             slow_visit(browser, folder, pictures)
             cut_visit(browser, folder, pictures)
     finally:
