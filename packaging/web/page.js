@@ -5,8 +5,8 @@
 // window to the page's screen element, as large as it fits; the page gives it
 // the room: the heading gives way where the window is bound by the page's
 // height (a desktop, a phone on its side), and stands above it where the
-// width bounds it (held upright); there a phone is told that turning it
-// makes the buttons larger. While the program downloads the page shows how
+// width bounds it (held upright); there a touch screen whose buttons turning
+// would make larger says so. While the program downloads the page shows how
 // far it has come; where the download fails it offers to try again.
 (() => {
     const parts = ["loading", "undownloaded", "failed", "screen", "ended"]
@@ -177,15 +177,15 @@
         }
     });
 
-    // The program comes compressed, for servers that do not compress; one
-    // that sent it inflated already (marking .gz files as gzip-encoded) is
-    // served as well.
     // Counted where the page downloads the files itself; what the service
     // worker keeps it counts as it fetches it.
     let counting = false;
+    // The program comes compressed, for servers that do not compress; one
+    // that sent it inflated already (marking .gz files as gzip-encoded) is
+    // served as well.
     const inflated = async (response, type) => {
         if (!response.ok) {
-            throw new Undownloaded(`${response.url} gave ${response.status} ${response.statusText}`);
+            throw new Error(`${response.url} gave ${response.status} ${response.statusText}`);
         }
         const file = response.url;
         const whole = Number(response.headers.get("Content-Length")) || 0;
@@ -233,7 +233,7 @@
         const element = document.createElement("script");
         element.src = source;
         element.onload = resolve;
-        element.onerror = () => reject(new Undownloaded(`${source} did not load.`));
+        element.onerror = () => reject(new Error(`${source} did not load.`));
         document.body.append(element);
     });
     const inflatedScript = async (source) => {
@@ -287,7 +287,6 @@
         [typeof DecompressionStream === "function", "DecompressionStream"],
     ].filter(([has]) => !has).map(([, what]) => what);
     class Unable extends Error {}
-    class Undownloaded extends Error {}
     const compileFailure = (error) => typeof WebAssembly === "object" &&
         (error instanceof WebAssembly.CompileError || error instanceof WebAssembly.LinkError);
 
