@@ -359,7 +359,7 @@ def check_devices(browser, base, pictures):
 
 
 # What a first visit from a server that does not compress may transfer.
-FIRST_VISIT_BYTES = 4_700_000
+FIRST_VISIT_BYTES = 4_000_000
 
 
 def reload(page):
