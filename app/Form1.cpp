@@ -69,6 +69,14 @@ QFont captionFont()
 constexpr QSize clientTwips(FormDesign::clientWidth, FormDesign::clientHeight);
 constexpr QPoint openingTwips(FormDesign::openingLeft, FormDesign::openingTop);
 
+// In a browser a tap of Alt does not reach Qt's menu bar whole, and the menu
+// opens from the keyboard by Alt and the letter its caption marks.
+#ifdef Q_OS_WASM
+constexpr auto menuCaption = "&About";
+#else
+constexpr auto menuCaption = "About";
+#endif
+
 // In a browser the screen is the page, with nothing else on it: the window fills it.
 #ifdef Q_OS_WASM
 constexpr WindowFit::Room windowRoom = WindowFit::Room::Page;
@@ -166,7 +174,7 @@ Form1::Form1(const Services& services, QWidget* parent)
 
 void Form1::buildMenu()
 {
-    about_ = menuBar()->addMenu(QStringLiteral("About"));
+    about_ = menuBar()->addMenu(QString::fromLatin1(menuCaption));
     about_->setObjectName(QStringLiteral("about"));
     about2_ = about_->addAction(QStringLiteral("About"));
     about2_->setObjectName(QStringLiteral("about2"));
@@ -194,8 +202,8 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
 
 void Form1::buildControls(QWidget* client)
 {
-    auto* command1 = addButton(FormDesign::command1);
-    connect(command1, &QPushButton::clicked, this, &Form1::command1Click);
+    command1_ = addButton(FormDesign::command1);
+    connect(command1_, &QPushButton::clicked, this, &Form1::command1Click);
 
     auto* frame1 = addFrame(FormDesign::frame1);
     label1_ = addLabel(FormDesign::label1,
@@ -222,7 +230,7 @@ void Form1::buildControls(QWidget* client)
         setTabOrder(client->findChild<QWidget*>(commandName(number - 1)),
                     client->findChild<QWidget*>(commandName(number)));
     }
-    command1->setFocus();
+    command1_->setFocus();
 }
 
 void Form1::buildLetterButtons(QWidget* client)
@@ -375,6 +383,10 @@ void Form1::setVisible(bool visible)
     }
     QMainWindow::setVisible(visible);
     if (visible) {
+        // A browser's page activates the window while it is being shown, before its controls
+        // are, and Qt then moves the focus on from the first control, not yet shown, to the
+        // next: the window opens with it on the first again.
+        command1_->setFocus(Qt::ActiveWindowFocusReason);
         screen_->windowShown();
     }
 }

@@ -98,6 +98,7 @@ private:
     bool refitOwed_ = false;
     std::optional<WindowFit::Fitted> laidOut_;
     int portraitSide_ = Portrait::side;
+    QPushButton* command1_ = nullptr;
     QLabel* label1_ = nullptr;
     QLabel* label2_ = nullptr;
     QLabel* label3_ = nullptr;

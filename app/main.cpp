@@ -3,6 +3,7 @@
 #include "BridgeKeyCopies.h"
 #include "DisplayConnection.h"
 #include "DisplayFont.h"
+#include "FocusRingStyle.h"
 #include "Form1.h"
 #include "WindowInPage.h"
 
@@ -18,6 +19,10 @@ int main(int argc, char* argv[])
     glyphwise::countAltOncePerTap(app);
     glyphwise::describeApplication();
     glyphwise::DisplayFont::registerStandIn();
+#ifdef Q_OS_WASM
+    // A page's style marks the focus with a faint line, shown only after a key.
+    QApplication::setStyle(new glyphwise::FocusRingStyle);
+#endif
 
     glyphwise::SystemClock clock;
     glyphwise::MixingRandomGenerator random;

@@ -4,6 +4,12 @@
 #include <QAccessibleObject>
 #include <QWidget>
 
+#ifdef Q_OS_WASM
+#include <string>
+
+#include <emscripten/val.h>
+#endif
+
 namespace glyphwise {
 
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
@@ -47,6 +53,23 @@ private:
 } // namespace
 #endif
 
+#ifdef Q_OS_WASM
+namespace {
+
+// Qt's web accessibility speaks no announcement, and a browser's screen reader hears only the
+// page: the page says the message in a live region of its own.
+void sayInPage(const QString& message)
+{
+    emscripten::val init = emscripten::val::object();
+    init.set("detail", message.toStdString());
+    const emscripten::val said =
+        emscripten::val::global("CustomEvent").new_(std::string("glyphwise-said"), init);
+    emscripten::val::global("window").call<void>("dispatchEvent", said);
+}
+
+} // namespace
+#endif
+
 Announcer::Announcer(QWidget* window)
     : QObject(window)
     , window_(window)
@@ -54,6 +77,9 @@ Announcer::Announcer(QWidget* window)
 
 void Announcer::announce(const QString& message)
 {
+#ifdef Q_OS_WASM
+    sayInPage(message);
+#endif
     if (!QAccessible::isActive()) {
         return; // no screen reader listens
     }

@@ -8,7 +8,9 @@ class QWidget;
 namespace glyphwise {
 
 // Has a screen reader speak what a press changed elsewhere in the window,
-// without moving the focus. Does nothing while no screen reader listens.
+// without moving the focus. Does nothing while no screen reader listens, but
+// in a browser's page, which cannot tell, where the page's own live region
+// always takes the message.
 class Announcer final : public QObject
 {
     Q_OBJECT

@@ -68,8 +68,11 @@ toolchain=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
 # the WebAssembly platform, with one thread: a page served without
 # cross-origin isolation has no shared memory. FreeType draws the text, with
 # the fonts Qt builds in: a page has no system fonts. Left out, as for
-# Windows: the widgets, dialogs and document formats the program never shows.
-# A unity build, as for Windows.
+# Windows: the widgets, dialogs and document formats the program never shows,
+# and, only here, what a page's window never uses: graphics views and
+# effects, style sheets, item views (and the widgets built on them), text
+# edits, docks, what's this, animations, the file system model and the HTML
+# reader of rich text. A unity build, as for Windows.
 qt_options=(-platform wasm-emscripten -release -static -optimize-size -unity-build
     -nomake tests -nomake examples
     "${qt_unshown_features[@]}"
@@ -77,6 +80,9 @@ qt_options=(-platform wasm-emscripten -release -static -optimize-size -unity-bui
     -no-feature-concurrent -no-feature-xml -no-feature-testlib
     -no-feature-ico -no-libjpeg
     -no-feature-tabletevent
+    -no-feature-graphicsview -no-feature-style-stylesheet -no-feature-itemviews -no-feature-effects
+    -no-feature-whatsthis -no-feature-textedit -no-feature-dockwidget -no-feature-animation
+    -no-feature-filesystemmodel -no-feature-texthtmlparser
     -qt-zlib -qt-libpng -qt-pcre -qt-harfbuzz -qt-doubleconversion -qt-freetype)
 compiler=$(emcc --version | head -n 1)
 key=$(printf '%s\n' "$qt_version" "${qt_options[@]}" "$emscripten_version" "$compiler" |
@@ -100,6 +106,8 @@ echo "Qt for WebAssembly: $qt"
 # The program, with Qt's platform plugin and the GIF reader linked in.
 build="build-web/build"
 version=$(project_version)
+# A build folder made with another Qt keeps that Qt: it starts anew.
+grep -qsF "$qt/" "$build/CMakeCache.txt" || rm -rf "$build"
 "$qt/bin/qt-cmake" -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
     -DQT_SKIP_AUTO_PLUGIN_INCLUSION=OFF >/dev/null
 cmake --build "$build" --parallel "$(nproc)" --target glyphwise
@@ -150,6 +158,7 @@ sha256sum "$zip"
 # The page in each engine.
 if checks chromium; then
     python3 tests/check_web_page.py "$stage" "$out/artifacts"
+    python3 tests/check_web_learners.py "$stage" "$out/artifacts"
 fi
 others=()
 for engine in firefox webkit; do

@@ -7,7 +7,10 @@ WebKitWebDriver on a virtual X screen (Xvfb). In each:
 - a draw inks a glyph in Label1; every letter shows in Label2, and exactly
   one of the 26 gives "Yes!", the 25 others "Try Again.";
 - About opens its box over the window, and OK closes it;
-- Quit ends the program, and the page says so.
+- Quit ends the program, and the page says so;
+- loaded again, the engine's accessibility gives every button its role and
+  name from the start, and a whole turn, About and Quit go from the keyboard
+  alone, the page's live region saying each press's message.
 
     check_web_engines.py FOLDER PICTURES_DIR ENGINE...   (firefox, webkit)
 
@@ -19,8 +22,9 @@ import tempfile
 import time
 from pathlib import Path
 
-from checking import Failure, run_check
-from web_window import Server, close_about, load, open_about, play_turn, quit_program
+from checking import Failure, expect, run_check
+from web_keyboard import keyboard_turn
+from web_window import BUTTON_LETTERS, Server, close_about, load, open_about, play_turn, quit_program
 from webdriver import Firefox, WebKit
 
 # Small enough that its pictures read quickly, as large as a small laptop's page.
@@ -35,6 +39,25 @@ def whole_in_page(window, name):
         raise Failure(f"{name}: the window {frame} does not stand whole in the page {view}")
     print(f"{name}: the window {frame[2]:.0f} x {frame[3]:.0f} stands whole in the page "
           f"{view[0]} x {view[1]}, its client area {window.client[0]} x {window.client[1]}")
+
+
+# The window's buttons in the accessibility that Qt gives the page: an element
+# each, behind the window's canvas.
+BUTTONS = """[...document.querySelector('#screen #qt-shadow-container').shadowRoot
+    .querySelectorAll('.qt-window-a11y-container button')]"""
+BUTTON_NAMES = (["Press to for a new letter."] + list(BUTTON_LETTERS) +
+                ["Ask ProfessorMarrowby.", "Quit"])
+
+
+def check_accessible_buttons(page, name):
+    """The roles and names the engine itself gives a screen reader."""
+    elements = [next(iter(e.values())) for e in page.evaluate(BUTTONS)]
+    given = [(page.computed(e, "role"), page.computed(e, "label")) for e in elements]
+    buttons = [label for role, label in given if role == "button"]
+    expect(f"{name}: the buttons' accessible names", buttons, BUTTON_NAMES)
+    if ("menuitem", "About") not in given:
+        raise Failure(f"{name}: no menu item \"About\" among {given}")
+    print(f"{name}: {len(buttons)} buttons and the menu item About, named, from load")
 
 
 def one_engine(engine, folder, pictures):
@@ -65,6 +88,10 @@ def one_engine(engine, folder, pictures):
                 print(f"{name}: About opens its box over the window; OK closes it")
                 quit_program(window)
                 print(f"{name}: Quit ends it: \"Glyphwise has ended.\"")
+                window = load(page, server.base, 1, name=f"{name}, again")
+                check_accessible_buttons(page, name)
+                keyboard_turn(window, name)
+                page.screenshot().save(pictures / f"{engine}-keyboard-ended.png")
     finally:
         server.stop()
     print(f"{name}: a whole turn in {time.monotonic() - started:.0f} s")

@@ -40,7 +40,11 @@ DESIGN = tuple(t // FORM_DESIGN["twips_per_pixel"] for t in FORM_DESIGN["client"
 # What Qt for WebAssembly may say on the console that is no fault of the
 # program's. None so far: every line is a failure until it is listed here
 # with the reason it is harmless.
-HARMLESS = []
+HARMLESS = [
+    # Qt's web accessibility asks each object of the tree for its window, to
+    # place its element; the application, the tree's root, has none.
+    r"qt\.qpa\.accessibility: Unable to find window for QAccessibleInterface\(.* role=Application ",
+]
 
 
 def check_layout(window, name=None, at_least_design=True):
@@ -295,7 +299,7 @@ def check_fit(window, device, pictures):
     if state["turn"]:
         if not upright:
             raise Failure(f"{name}: the page says to turn a view that is on its side")
-        expect(f"{name}: the line on turning", state["turnText"], "Turn the phone for larger buttons.")
+        expect(f"{name}: the line on turning", state["turnText"], "Turn the screen for larger buttons.")
         expect(f"{name}: its lines", state["turnLines"], 1)
     if device.height >= 360 and side < 24 and not (upright and state["turn"]):
         raise Failure(f"{name}: the letter buttons are {side} CSS pixels, less than 24")
@@ -370,7 +374,7 @@ def check_devices(browser, base, pictures):
 
 
 # What a first visit from a server that does not compress may transfer.
-FIRST_VISIT_BYTES = 4_700_000
+FIRST_VISIT_BYTES = 4_000_000
 
 
 def reload(page):

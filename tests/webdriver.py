@@ -62,6 +62,10 @@ class Session:
     def screenshot(self):
         return Picture(base64.b64decode(self.call("GET", "screenshot")))
 
+    def computed(self, element, what):
+        """The accessible "role" or "label" the engine gives a web element."""
+        return self.call("GET", f"element/{element}/computed{what}")
+
     def fit_view(self, timeout=10):
         """The browser's window sized so that its page shows the view: the
         window's frame is the window's size less the page's. The window
@@ -203,6 +207,9 @@ class Firefox(Session):
         if error:
             raise Failure(f"Firefox: {name}: {error.get('error')}: {error.get('message')}")
         return result
+
+    def computed(self, element, what):
+        return self._command(f"WebDriver:GetComputed{what.title()}", {"id": element})["value"]
 
     def call(self, method, path, body=None):
         result = self._command(self.COMMANDS[method, path], body or {})

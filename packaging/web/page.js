@@ -5,14 +5,21 @@
 // window to the page's screen element, as large as it fits; the page gives it
 // the room: the heading gives way where the window is bound by the page's
 // height (a desktop, a phone on its side), and stands above it where the
-// width bounds it (held upright); there a phone is told that turning it
-// makes the buttons larger.
+// width bounds it (held upright); there a touch screen whose buttons turning
+// would make larger says so. While the program downloads the page shows how
+// far it has come; where the download fails it offers to try again.
 (() => {
-    const parts = ["loading", "failed", "screen", "ended"].map((id) => document.getElementById(id));
-    const [loading, failed, screen, ended] = parts;
+    const parts = ["loading", "undownloaded", "failed", "screen", "ended"]
+        .map((id) => document.getElementById(id));
+    const [loading, undownloaded, failed, screen, ended] = parts;
     const header = document.querySelector("header");
     const turn = document.getElementById("turn");
-    const show = (part) => parts.forEach((each) => { each.hidden = each !== part; });
+    const show = (part) => {
+        parts.forEach((each) => { each.hidden = each !== part; });
+        if (part !== screen) {
+            turn.hidden = true;
+        }
+    };
     const end = () => {
         show(ended);
         document.getElementById("again").focus();
@@ -24,6 +31,37 @@
 
     window.addEventListener("glyphwise-ended", end);
     document.getElementById("again").addEventListener("click", () => window.location.reload());
+
+    // What the program says to a screen reader (a draw, a letter chosen, the
+    // verdict), said in the page's live region: each message a new line of
+    // its own, so that the same verdict twice is said twice.
+    const said = document.getElementById("said");
+    window.addEventListener("glyphwise-said", (event) => {
+        const line = document.createElement("p");
+        line.textContent = event.detail;
+        said.replaceChildren(line);
+    });
+
+    // How far the download has come, in bytes of the whole, as the files'
+    // responses give their lengths: told by the service worker that keeps
+    // them, or counted here where the page downloads them itself.
+    const progress = document.getElementById("progress");
+    const received = document.getElementById("received");
+    const megabytes = (bytes) => (bytes / 1e6).toFixed(1);
+    const showProgress = (done, whole) => {
+        if (!(whole > 0)) {
+            return;
+        }
+        progress.max = whole;
+        progress.value = Math.min(done, whole);
+        received.textContent = `Downloading Glyphwise: ${megabytes(Math.min(done, whole))} MB of ${megabytes(whole)} MB`;
+    };
+    const counts = new Map();
+    const count = (file, done, whole) => {
+        counts.set(file, { done, whole });
+        const all = [...counts.values()];
+        showProgress(all.reduce((sum, c) => sum + c.done, 0), all.reduce((sum, c) => sum + c.whole, 0));
+    };
 
     // The letter buttons' side and the client area's width, in twips.
     const letterSide = 495 / 8370;
@@ -67,9 +105,42 @@
     const heightBound = ({ room, frame }) => tight(room.height, frame.height) &&
         slack(room.height, frame.height) / room.height <= slack(room.width, frame.width) / room.width;
     const touch = window.matchMedia("(pointer: coarse)");
-    const wantsTurn = ({ room, frame, clientWidth }) => touch.matches &&
-        window.innerHeight > window.innerWidth && tight(room.width, frame.width) &&
-        clientWidth * letterSide < comfortable;
+    // Turned, the view's width and height change places, and the heading
+    // gives way where the height bounds the window: how much larger the
+    // window would be.
+    const turnedGrowth = ({ frame }) =>
+        Math.min(window.innerHeight / frame.width, window.innerWidth / frame.height);
+    const wantsTurn = (now) => touch.matches && tight(now.room.width, now.frame.width) &&
+        now.clientWidth * letterSide < comfortable && turnedGrowth(now) > 1.1;
+
+    // Qt's own accessibility for the page stays off until a screen reader
+    // finds and presses a hidden button of Qt's: turned on here, the page
+    // gives a screen reader the window's controls from the start.
+    const offerToScreenReaders = (root) => {
+        root.querySelectorAll("button.hidden-visually-read-by-screen-reader")
+            .forEach((button) => button.click());
+    };
+    // Qt draws its windows' frames light grey, and their titles in the
+    // page's text colour: in a dark page, the frames dark too.
+    const darkFrames = `@media (prefers-color-scheme: dark) {
+        .qt-window, .qt-window.has-border { background-color: #3c3c3c; border-color: #3c3c3c; }
+        .title-bar .image-button img { filter: invert(1); }
+    }`;
+    const colourFrames = (root) => {
+        if (!root.querySelector("style.glyphwise-frames")) {
+            const style = document.createElement("style");
+            style.className = "glyphwise-frames";
+            style.textContent = darkFrames;
+            root.append(style);
+        }
+    };
+    const settleQtScreen = () => {
+        const root = screen.querySelector("#qt-shadow-container")?.shadowRoot;
+        if (root) {
+            colourFrames(root);
+            offerToScreenReaders(root);
+        }
+    };
 
     let fitting = 0;
     let fits = 0;
@@ -81,6 +152,7 @@
         if (mine !== fitting) {
             return;
         }
+        settleQtScreen();
         if (now && heightBound(now)) {
             header.hidden = true;
             now = await settled();
@@ -105,6 +177,9 @@
         }
     });
 
+    // Counted where the page downloads the files itself; what the service
+    // worker keeps it counts as it fetches it.
+    let counting = false;
     // The program comes compressed, for servers that do not compress; one
     // that sent it inflated already (marking .gz files as gzip-encoded) is
     // served as well.
@@ -112,8 +187,19 @@
         if (!response.ok) {
             throw new Error(`${response.url} gave ${response.status} ${response.statusText}`);
         }
+        const file = response.url;
+        const whole = Number(response.headers.get("Content-Length")) || 0;
+        let done = 0;
         const reader = response.body.getReader();
-        const first = await reader.read();
+        const read = async () => {
+            const chunk = await reader.read();
+            if (counting && !chunk.done) {
+                done += chunk.value.length;
+                count(file, done, whole);
+            }
+            return chunk;
+        };
+        const first = await read();
         const head = first.value ?? new Uint8Array();
         const body = new ReadableStream({
             start(controller) {
@@ -124,8 +210,8 @@
                 }
             },
             async pull(controller) {
-                const { done, value } = await reader.read();
-                if (done) {
+                const { done: ended, value } = await read();
+                if (ended) {
                     controller.close();
                 } else {
                     controller.enqueue(value);
@@ -134,9 +220,6 @@
             cancel: (reason) => reader.cancel(reason),
         });
         const gzipped = head[0] === 0x1f && head[1] === 0x8b;
-        if (gzipped && typeof DecompressionStream === "undefined") {
-            throw new Error("it cannot inflate the program (it has no DecompressionStream).");
-        }
         return new Response(gzipped ? body.pipeThrough(new DecompressionStream("gzip")) : body,
             { headers: { "Content-Type": type } });
     };
@@ -164,17 +247,26 @@
     };
 
     // The service worker keeps the program's files for the page to open
-    // without a network. On a first visit it fetches them, and the program
-    // is loaded from what it kept; on a later one the program loads from
-    // what was kept, and only then the worker looks for a newer build, which
-    // it keeps for the next visit.
+    // without a network. On a first visit it fetches them, telling the page
+    // how far it has come, and the program is loaded from what it kept; on a
+    // later one the program loads from what was kept, and only then the
+    // worker looks for a newer build, which it keeps for the next visit.
     const workers = navigator.serviceWorker;
+    if (workers) {
+        workers.onmessage = ({ data }) => {
+            if (data?.whole) {
+                showProgress(data.done, data.whole);
+            }
+        };
+    }
     const keep = async () => {
         const registration = await workers.register("sw.js");
         const worker = registration.installing || registration.waiting;
         if (workers.controller || !worker) {
             return;
         }
+        // Where the worker fails (a download cut off), the page fetches the
+        // files itself: if the network is gone that fails too, and says so.
         await new Promise((resolve) => {
             workers.addEventListener("controllerchange", resolve, { once: true });
             worker.addEventListener("statechange", () => {
@@ -188,13 +280,32 @@
     };
     const returning = Boolean(workers?.controller);
 
+    // What the program needs of a browser beyond the page's own script.
+    const lacking = () => [
+        [typeof WebAssembly === "object", "WebAssembly"],
+        [typeof ReadableStream === "function", "streams"],
+        [typeof DecompressionStream === "function", "DecompressionStream"],
+    ].filter(([has]) => !has).map(([, what]) => what);
+    class Unable extends Error {}
+    const compileFailure = (error) => typeof WebAssembly === "object" &&
+        (error instanceof WebAssembly.CompileError || error instanceof WebAssembly.LinkError);
+
+    let loaded = false;
     const start = async () => {
+        const missing = lacking();
+        if (missing.length > 0) {
+            throw new Unable(`it has no ${missing.join(", ")}.`);
+        }
         if (workers && !returning) {
             await keep().catch(() => {});
             performance.mark("glyphwise-kept");
         }
+        counting = !workers?.controller;
         const fetched = fetch("glyphwise.wasm.gz");
         const module = compiled(fetched);
+        // Qt's loader takes the module as it compiles; where the scripts fail
+        // first, the download's failure is the one told.
+        module.catch(() => {});
         await Promise.all([inflatedScript("glyphwise.js.gz"), script("qtloader.js"), fetched]);
         performance.mark("glyphwise-scripts");
         if (returning) {
@@ -206,18 +317,36 @@
                 module,
                 containerElements: [screen],
                 onLoaded: () => {
+                    loaded = true;
                     performance.mark("glyphwise-loaded");
                     screen.classList.add("fitting");
                     show(screen);
                     fit();
                 },
-                onExit: (exit) => (exit.crashed ? fail(exit.text ?? "it stopped.") : end()),
+                onExit: (exit) => (exit.crashed ? fail(`Glyphwise stopped: ${exit.text ?? "it crashed."}`) : end()),
             },
         });
         // Qt follows the browser's window, not the screen element: where the
         // page gives the element more room or less, Qt is told.
         new ResizeObserver(() => instance.qtResizeContainerElement(screen)).observe(screen);
     };
-    show(loading);
-    start().catch((error) => fail(error.message ?? String(error)));
+    // Anything that goes wrong before the program runs, but for a browser
+    // that lacks what it needs, is a download that did not come whole.
+    const failedStart = (error) => {
+        const reason = error?.message ?? String(error);
+        if (error instanceof Unable || compileFailure(error)) {
+            fail(`This browser cannot run Glyphwise: ${reason}`);
+        } else if (loaded) {
+            fail(`Glyphwise stopped: ${reason}`);
+        } else {
+            show(undownloaded);
+            document.getElementById("retry").focus();
+        }
+    };
+    const begin = () => {
+        show(loading);
+        start().catch(failedStart);
+    };
+    document.getElementById("retry").addEventListener("click", begin);
+    begin();
 })();
