@@ -155,17 +155,20 @@ turn='
         bash tests/check_installed_package.sh "$deb" /work/out/installed-window.png
         install "$@"
     fi
-    bash tests/check_accessible_turn.sh x11 /usr/bin/glyphwise tests/accessible_turn.py'
+    GLYPHWISE_FORM_DESIGN=/work/form-design.json \
+        bash tests/check_accessible_turn.sh x11 /usr/bin/glyphwise tests/accessible_turn.py'
 # play_turn RELEASE [--arch ARCH]: in a fresh root of that release.
 play_turn() {
     local release=$1 started=$SECONDS
     shift
     echo "Installing $deb in a fresh Debian $release root ($(
         [ $# -gt 0 ] && echo "$2" || echo "$(dpkg --print-architecture), with $arch added")) and playing a turn"
-    arm64_run scripts/in-debian.sh "$@" --copy "$out/$deb" --out "$out/$release" "$release" \
+    arm64_run scripts/in-debian.sh "$@" --copy "$out/$deb" --copy "$out/form-design.json" --out "$out/$release" "$release" \
         bash -c "$turn" sh "$deb" "$ci" "${turn_tools[@]}"
     echo "The turn on $release took $((SECONDS - started)) s"
 }
+# The checks read the window's design from a file written here: the roots have no compiler.
+python3 tests/form_design.py >"$out/form-design.json"
 if [ "$ci" = 1 ]; then
     play_turn trixie
 else

@@ -103,12 +103,13 @@ build_qt_once "$qt_cache" "$qt" WebAssembly make_emsdk "${qt_options[@]}" -- \
 echo "Qt for WebAssembly: $qt"
 [ "$qt_only" = 1 ] && exit 0
 
-# The program, with Qt's platform plugin and the GIF reader linked in.
+# The program, with Qt's platform plugin and the GIF reader linked in,
+# optimised for size: every byte is downloaded on a first visit.
 build="build-web/build"
 version=$(project_version)
 # A build folder made with another Qt keeps that Qt: it starts anew.
 grep -qsF "$qt/" "$build/CMakeCache.txt" || rm -rf "$build"
-"$qt/bin/qt-cmake" -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+"$qt/bin/qt-cmake" -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DBUILD_TESTING=OFF \
     -DQT_SKIP_AUTO_PLUGIN_INCLUSION=OFF >/dev/null
 cmake --build "$build" --parallel "$(nproc)" --target glyphwise
 
