@@ -9,7 +9,7 @@ announcer does, and never the drawn letter."""
 import time
 
 from checking import Failure, expect
-from web_window import ABOUT_TITLE, WINDOWS, dark, pure_blue, windows
+from web_window import ABOUT_TITLE, WINDOWS, blue_ink, dark, windows
 
 # The key's name, its W3C WebDriver code, and its DevTools key, code,
 # virtual key code and text.
@@ -69,7 +69,7 @@ def keyboard_turn(window, name):
     press(page, "Tab")
     said.append(said_after(page, "Space", ["a chosen."], what=f"{name}: Tab, Space"))
     window.picture()
-    if not window.mask(window.layout.label2, pure_blue):
+    if not window.mask(window.layout.label2, blue_ink):
         raise Failure(f"{name}: Label2 shows no letter after Tab and Space")
     # On by the tab order, past the other letters, to Ask.
     for _ in range(ASK - A):
