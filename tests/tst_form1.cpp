@@ -12,7 +12,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFontDatabase>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -354,11 +353,7 @@ void Form1Test::labelLook()
 
     const auto* label = control<QLabel>(QTest::currentDataTag());
     const QFont font = label->font();
-    // A family drawn only in a few fixed sizes (Windows' MS Sans Serif) would not grow with the
-    // window: the desktop's font stands in for it.
-    const bool fixedSizes = QFontDatabase::hasFamily(family) && !QFontDatabase::isScalable(family);
-    QCOMPARE(font.family(),
-             fixedSizes ? QFontDatabase::systemFont(QFontDatabase::GeneralFont).family() : family);
+    QCOMPARE(font.family(), family);
     QCOMPARE(font.pointSizeF(), points);
     QCOMPARE(font.weight(), QFont::Normal);
     QVERIFY(!font.italic() && !font.underline() && !font.strikeOut());
