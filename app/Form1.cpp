@@ -15,7 +15,6 @@
 #include "WindowFit.h"
 #include "WindowScreen.h"
 
-#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -48,20 +47,9 @@ QString commandName(int number)
     return QStringLiteral("Command%1").arg(number);
 }
 
-// The labels' fonts grow and shrink with the window. A family that is only drawn in a few fixed
-// sizes would not (Windows still has the design's MS Sans Serif as such a font): the desktop's own
-// font, which scales, stands in for it.
-QString scalableFamily(const QString& family)
-{
-    if (QFontDatabase::hasFamily(family) && !QFontDatabase::isScalable(family)) {
-        return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
-    }
-    return family;
-}
-
 QFont labelFont(const QString& family, qreal points, QFont::StyleHint fallback)
 {
-    QFont font(scalableFamily(family));
+    QFont font(family);
     font.setStyleHint(fallback);
     font.setPointSizeF(points);
     font.setWeight(QFont::Normal);
