@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -265,10 +266,18 @@ void Form1Test::labelsGrowWithALargerDesktopFont()
     for (const char* name : {"Label1", "Label2", "Label3"}) {
         const auto* designed = control<QLabel>(name);
         const auto* label = findControl<QLabel>(&grown, name);
-        const double ratio =
+        const double asked = label->font().pointSizeF() / designed->font().pointSizeF();
+        QVERIFY2(qAbs(asked - growth) < 0.1,
+                 qPrintable(QStringLiteral("%1: %2 against %3").arg(name).arg(asked).arg(growth)));
+        // Windows draws the design's MS Sans Serif in a few fixed sizes only: there the label
+        // asks for the larger size, and the drawn one is the font's nearest.
+        if (!QFontDatabase::isScalable(QFontInfo(label->font()).family())) {
+            continue;
+        }
+        const double drawn =
             QFontInfo(label->font()).pixelSize() / double(QFontInfo(designed->font()).pixelSize());
-        QVERIFY2(qAbs(ratio - growth) < 0.1,
-                 qPrintable(QStringLiteral("%1: %2 against %3").arg(name).arg(ratio).arg(growth)));
+        QVERIFY2(qAbs(drawn - growth) < 0.1,
+                 qPrintable(QStringLiteral("%1: %2 against %3").arg(name).arg(drawn).arg(growth)));
     }
 }
 
