@@ -70,13 +70,20 @@ done
 # Both outputs' windows open at the top left of the X screen; X2 stands right
 # of X1 as it does in Weston's layout. X1 shows X pixels 0-639 at scale 1, X2
 # X pixels 640-1919 at scale 2.
+# The left edge is read whole (sed reads all xdotool says, where grep -q may
+# close the pipe early and fail the pipeline); a move that Weston's own
+# placing of its window undid is made again.
+x2_left() {
+    xdotool getwindowgeometry --shell "$x2_window" | sed -n 's/^X=//p'
+}
 xdotool windowmove "$x2_window" 640 0
 for _ in $(seq 100); do
-    xdotool getwindowgeometry --shell "$x2_window" | grep -q -x 'X=640' && break
+    [ "$(x2_left)" = 640 ] && break
     sleep 0.1
+    [ "$(x2_left)" = 640 ] || xdotool windowmove "$x2_window" 640 0
 done
-xdotool getwindowgeometry --shell "$x2_window" | grep -q -x 'X=640' ||
-    fail "X2's window did not move right of X1's"
+[ "$(x2_left)" = 640 ] ||
+    fail "X2's window did not move right of X1's: it stands at X=$(x2_left)"
 
 # shellcheck source=../scripts/weston-scene.sh
 . "$here/../scripts/weston-scene.sh"
