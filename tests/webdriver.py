@@ -292,4 +292,13 @@ class WebKit(Session):
     def call(self, method, path, body=None):
         if method == "POST" and body is None:
             body = {}
-        return self._http(method, f"/session/{self.session}/{path}".rstrip("/"), body)
+        # WebKitWebDriver now and then cannot read back what a script gave while the page is
+        # busy loading; asked again, it can. Any other error, or the same one three times, holds.
+        for attempt in range(3):
+            try:
+                return self._http(method, f"/session/{self.session}/{path}".rstrip("/"), body)
+            except Failure as failure:
+                if path != "execute/sync" or "Could not parse script result" not in str(failure) \
+                        or attempt == 2:
+                    raise
+                time.sleep(0.1)
