@@ -339,7 +339,7 @@ void Form1::fitToScreen()
     if (geometry() != fitted.geometry) {
         setGeometry(fitted.geometry);
     }
-    screen_->fitted(window.frame);
+    screen_->fitted(window.frame, screen);
 }
 
 void Form1::layOut(const WindowFit::Fitted& fitted)

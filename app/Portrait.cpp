@@ -164,7 +164,20 @@ QImage greyLevels(QImage drawing)
     if (levels && drawing.reinterpretAsFormat(QImage::Format_Grayscale8)) {
         return drawing;
     }
-    return drawing.convertToFormat(QImage::Format_Grayscale8);
+    if (drawing.depth() != 32) {
+        return drawing.convertToFormat(QImage::Format_Grayscale8);
+    }
+    // Qt's GIF reader gives 32-bit pixels. Qt's own conversion to grey goes through a colour
+    // transform, several times slower than the picture's resampling; a grey pixel's level is
+    // any of its channels, which qGray gives exactly.
+    QImage levelsOnly(drawing.size(), QImage::Format_Grayscale8);
+    for (int y = 0; y < drawing.height(); ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(drawing.constScanLine(y));
+        uchar* out = levelsOnly.scanLine(y);
+        std::transform(in, in + drawing.width(), out,
+                       [](QRgb pixel) { return static_cast<uchar>(qGray(pixel)); });
+    }
+    return levelsOnly;
 }
 
 // The drawing for a side in device pixels: the drawing of that side where there is one, else the

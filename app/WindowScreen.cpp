@@ -56,9 +56,10 @@ QMargins WindowScreen::guessedFrame(const QWidget* window)
     return {border, titleBar + border, border, border};
 }
 
-void WindowScreen::fitted(const QMargins& frame)
+void WindowScreen::fitted(const QMargins& frame, const QScreen* screen)
 {
     fittedFrame_ = frame;
+    fittedScreen_ = screen;
 }
 
 void WindowScreen::windowShown()
@@ -67,9 +68,10 @@ void WindowScreen::windowShown()
     if (handle != nullptr && !windowWatch_) {
         handle->installEventFilter(this);
         windowWatch_ = connect(handle, &QWindow::screenChanged, this, &WindowScreen::screenChanged);
-        screenChanged(handle->screen());
+        watchScreen(handle->screen());
     }
-    if (frame() != fittedFrame_) {
+    // Shown where it was fitted, with the frame it was fitted for, the window stands as it is.
+    if (frame() != fittedFrame_ || (handle != nullptr && handle->screen() != fittedScreen_)) {
         emit changed();
     }
 }
@@ -84,13 +86,18 @@ bool WindowScreen::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-void WindowScreen::screenChanged(QScreen* screen)
+void WindowScreen::watchScreen(const QScreen* screen)
 {
     disconnect(screenWatch_);
     if (screen != nullptr) {
         screenWatch_ =
             connect(screen, &QScreen::availableGeometryChanged, this, &WindowScreen::changed);
     }
+}
+
+void WindowScreen::screenChanged(QScreen* screen)
+{
+    watchScreen(screen);
     if (window_->isVisible()) {
         emit changed();
     }

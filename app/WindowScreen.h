@@ -36,8 +36,8 @@ public:
     // where it can give it before the window is mapped; whether it did.
     bool learnFrameBeforeShown();
 
-    // The window was fitted for this frame.
-    void fitted(const QMargins& frame);
+    // The window was fitted for this frame, on this screen.
+    void fitted(const QMargins& frame, const QScreen* screen);
 
     // To be called once the window is shown: some platforms know the frame then, before the
     // window's first frame is drawn (a browser's page draws it).
@@ -53,11 +53,13 @@ protected:
 
 private:
     void screenChanged(QScreen* screen);
+    void watchScreen(const QScreen* screen);
 
     QWidget* window_;
     FrameExtents* extents_;
     bool frameAsked_ = false;
     QMargins fittedFrame_;
+    const QScreen* fittedScreen_ = nullptr;
     QMetaObject::Connection windowWatch_;
     QMetaObject::Connection screenWatch_;
 };
