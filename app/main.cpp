@@ -9,6 +9,40 @@
 
 #include <QApplication>
 
+#ifdef Q_OS_WASM
+#include "PageRoles.h"
+
+#include <QAccessible>
+
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+namespace {
+
+// For the page's script, once it has turned Qt's web accessibility on: the window's frames and
+// pictures, which the page gives their roles and names, as [{id, role, name}].
+emscripten::val accessibleRoles()
+{
+    emscripten::val roles = emscripten::val::array();
+    for (const glyphwise::PageRole& found :
+         glyphwise::pageRoles(QAccessible::queryAccessibleInterface(qApp))) {
+        emscripten::val role = emscripten::val::object();
+        role.set("id", found.id.toStdString());
+        role.set("role", found.role.toStdString());
+        role.set("name", found.name.toStdString());
+        roles.call<void>("push", role);
+    }
+    return roles;
+}
+
+} // namespace
+
+EMSCRIPTEN_BINDINGS(glyphwise_page)
+{
+    emscripten::function("glyphwiseAccessibleRoles", &accessibleRoles);
+}
+#endif
+
 int main(int argc, char* argv[])
 {
     glyphwise::preferUtf8Locale();

@@ -23,6 +23,7 @@ import time
 from pathlib import Path
 
 from checking import Failure, expect, run_check
+from form_design import CONTROLS
 from web_keyboard import keyboard_turn
 from web_window import BUTTON_LETTERS, Server, close_about, load, open_about, play_turn, quit_program
 from webdriver import Firefox, WebKit
@@ -47,6 +48,11 @@ BUTTONS = """[...document.querySelector('#screen #qt-shadow-container').shadowRo
     .querySelectorAll('.qt-window-a11y-container button')]"""
 BUTTON_NAMES = (["Press to for a new letter."] + list(BUTTON_LETTERS) +
                 ["Ask ProfessorMarrowby.", "Quit"])
+# The frames and the portrait, which the page names from what the program tells it.
+NAMED_PARTS = """[...document.querySelector('#screen #qt-shadow-container').shadowRoot
+    .querySelectorAll('.qt-window-a11y-container :is([role=group], [role=img])')]"""
+PARTS = sorted([("group", c["caption"]) for c in CONTROLS.values()
+                if c["name"].startswith("Frame")] + [("img", "Portrait of Professor Marrowby")])
 
 
 def check_accessible_buttons(page, name):
@@ -57,7 +63,13 @@ def check_accessible_buttons(page, name):
     expect(f"{name}: the buttons' accessible names", buttons, BUTTON_NAMES)
     if ("menuitem", "About") not in given:
         raise Failure(f"{name}: no menu item \"About\" among {given}")
-    print(f"{name}: {len(buttons)} buttons and the menu item About, named, from load")
+    parts = [next(iter(e.values())) for e in page.evaluate(NAMED_PARTS)]
+    # An engine may give an image's role by its ARIA name or its own.
+    given = sorted((page.computed(e, "role").replace("image", "img"), page.computed(e, "label"))
+                   for e in parts)
+    expect(f"{name}: the frames' and the portrait's roles and names", given, PARTS)
+    print(f"{name}: {len(buttons)} buttons, the menu item About, the frames and the portrait, "
+          "named, from load")
 
 
 def one_engine(engine, folder, pictures):

@@ -5,8 +5,9 @@ broken link meet:
 
 - from load, a whole turn, About and Quit from the keyboard alone (the first
   Space draws), and the page's accessibility tree (Chromium's own,
-  Accessibility.getFullAXTree) names every button and the menu item with
-  their roles and gives the labels' texts, at load and after the turn; its
+  Accessibility.getFullAXTree) names every button, the menu item, the
+  frames and the portrait with their roles and gives the labels' texts, at
+  load and after the turn; its
   live region says the draw, the letter chosen and the verdict as the
   desktop program does, and never the drawn letter;
 - under a dark preference the page's heading, background and lines are
@@ -35,6 +36,7 @@ from pathlib import Path
 
 from checking import Failure, expect, run_check
 from chromium import Browser
+from form_design import CONTROLS
 from web_keyboard import keyboard_turn
 from web_window import BUTTON_LETTERS, Served, Server, fitted, load, quit_program
 
@@ -45,6 +47,9 @@ BUTTON_NAMES = (["Press to for a new letter."] + list(BUTTON_LETTERS) +
 LABEL1 = "The drawn letter, shown as its glyph in the Tengwar script"
 LABEL2 = "The chosen letter"
 LABEL3 = "Professor Marrowby's verdict"
+# The frames by their captions, and the portrait, as the desktop program names them.
+GROUPS = [c["caption"] for c in CONTROLS.values() if c["name"].startswith("Frame")]
+IMAGES = ["Portrait of Professor Marrowby"]
 
 
 def accessible(page):
@@ -75,6 +80,8 @@ def check_accessibility_tree(page, when):
     buttons = [name for role, name in controls if role == "button"]
     expect(f"{when}: the named buttons in the accessibility tree", buttons, BUTTON_NAMES)
     expect(f"{when}: the menu items", [n for r, n in controls if r == "menuitem"], ["About"])
+    expect(f"{when}: the named groups", [n for r, n, _, _ in tree if r == "group" and n], GROUPS)
+    expect(f"{when}: the named images", [n for r, n, _, _ in tree if r == "image" and n], IMAGES)
     found = labels(tree)
     print(f"{when}: {len(tree)} nodes, {len(controls)} named controls; the labels: {found}")
     return found

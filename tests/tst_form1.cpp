@@ -3,6 +3,7 @@
 #include "FormDesign.h"
 #include "GroupFrame.h"
 #include "LetterButtonTable.h"
+#include "PageRoles.h"
 #include "SystemColours.h"
 #include "WindowDriver.h"
 
@@ -124,6 +125,7 @@ private slots:
     void accessibleNames_data();
     void accessibleNames();
     void labelsDoNotGiveTheAnswerAway();
+    void pageIsToldTheFramesAndPortrait();
 
     void drawShowsTheLetterAndLeavesTheRest();
     void letterButtonWritesItsLetter_data();
@@ -550,6 +552,28 @@ void Form1Test::accessibleNames()
     QVERIFY(accessible != nullptr);
     QCOMPARE(accessible->text(QAccessible::Name), name);
     QCOMPARE(accessible->role(), role);
+}
+
+void Form1Test::pageIsToldTheFramesAndPortrait()
+{
+    // In a browser the frames and the portrait would otherwise be loose text: each is named to
+    // the page with its role, found by the id Qt gives its element (its path of object names).
+    QStringList expected;
+    for (const Control& c : otherControls()) {
+        if (c.name.startsWith(u"Frame")) {
+            expected << c.name + QStringLiteral(" group ") + c.caption;
+        }
+    }
+    expected << QStringLiteral("Image1 img Portrait of Professor Marrowby");
+    QStringList told;
+    for (const PageRole& found : pageRoles(QAccessible::queryAccessibleInterface(form_.get()))) {
+        const QString control = found.id.section(u'.', -1);
+        QVERIFY2(found.id.contains(u'.' + form_->objectName() + u'.'), qPrintable(found.id));
+        told << control + u' ' + found.role + u' ' + found.name;
+    }
+    told.sort();
+    expected.sort();
+    QCOMPARE(told, expected);
 }
 
 QString accessibleText(const QWidget* widget, QAccessible::Text text)

@@ -134,11 +134,26 @@
             root.append(style);
         }
     };
+    // Qt's web accessibility makes a plain element with the name as loose
+    // text for a frame or a picture: the program says which elements those
+    // are, and each gets its role, with its name as its label.
+    let program = null;
+    const nameFramesAndPictures = (root) => {
+        for (const { id, role, name } of program?.glyphwiseAccessibleRoles() ?? []) {
+            const element = root.getElementById(id);
+            if (element && element.getAttribute("role") !== role) {
+                element.setAttribute("role", role);
+                element.setAttribute("aria-label", name);
+                element.textContent = "";
+            }
+        }
+    };
     const settleQtScreen = () => {
         const root = screen.querySelector("#qt-shadow-container")?.shadowRoot;
         if (root) {
             colourFrames(root);
             offerToScreenReaders(root);
+            nameFramesAndPictures(root);
         }
     };
 
@@ -326,6 +341,12 @@
                 onExit: (exit) => (exit.crashed ? fail(`Glyphwise stopped: ${exit.text ?? "it crashed."}`) : end()),
             },
         });
+        // Where the window settled first, its frames and pictures are named now.
+        program = instance;
+        const root = screen.querySelector("#qt-shadow-container")?.shadowRoot;
+        if (root) {
+            nameFramesAndPictures(root);
+        }
         // Qt follows the browser's window, not the screen element: where the
         // page gives the element more room or less, Qt is told.
         new ResizeObserver(() => instance.qtResizeContainerElement(screen)).observe(screen);
