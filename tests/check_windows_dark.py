@@ -21,7 +21,6 @@ Run inside tests/wine_session.sh. Needs: wine, xdotool, ImageMagick.
 import subprocess
 import sys
 import tempfile
-import time
 from collections import Counter
 from pathlib import Path
 
@@ -113,13 +112,20 @@ def main():
         window.click_control(program.BUTTONS["Command1"])
         window.click_control(program.BUTTONS["W"])
         window.click_control(program.BUTTONS["Command28"])
+        # Once the program has taken the three clicks: a verdict in Label3.
+        picture = window.wait_for("a verdict in Label3", lambda p: window.mask(
+            p, program.LABEL3, lambda colour: colour != background))
         # Judged at rest, the pointer off every control: Qt 6.8's Windows 11
         # style fills a button under the pointer with a half-transparent
         # white of its own, which no palette reaches (told below, not judged).
-        hovered = text_colours(window, program.Picture(), texts(menu_bar)["Command28"])
+        ask = texts(menu_bar)["Command28"]
+        hovered = text_colours(window, picture, ask)
         program.run("xdotool", "mousemove", str(window.origin[0] + 20), str(window.origin[1] + 20))
-        time.sleep(0.5)
-        picture = program.Picture()
+        try:
+            picture = window.wait_for("Command28 drawn at rest", lambda p: text_colours(
+                window, p, ask)[0] != hovered[0], timeout=3)
+        except Failure:
+            picture = program.Picture()  # a style that marks no button under the pointer
         program.save(pictures / "dark-turn.png", window)
         worst = None
         for name, rect in texts(menu_bar).items():

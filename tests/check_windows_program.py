@@ -99,7 +99,17 @@ class Window:
 
     def click(self, x, y):
         run("xdotool", "mousemove", str(self.origin[0] + x), str(self.origin[1] + y), "click", "1")
-        time.sleep(0.3)
+
+    def wait_for(self, what, test, timeout=20):
+        """The first screenshot that passes test, taken as the program draws."""
+        deadline = time.monotonic() + timeout
+        while True:
+            picture = Picture()
+            if test(picture):
+                return picture
+            if time.monotonic() > deadline:
+                raise Failure(f"{what} not within {timeout} s")
+            time.sleep(0.05)
 
     def click_control(self, rect):
         self.click(rect[0] + rect[2] // 2, rect[1] + rect[3] // 2)
@@ -132,12 +142,8 @@ def wait_for_first_frame(window, portrait=IMAGE1):
     """Waits up to 20 s for the window's first frame: the portrait, at its
     place in the window's pixels, shown."""
     x, y, w, h = portrait
-    for _ in range(100):
-        picture = Picture()
-        if window.pixel(picture, x + w // 2, y + h // 2) != window.pixel(picture, 2, 2):
-            return
-        time.sleep(0.2)
-    raise Failure("the window shows no portrait 20 s after it opened")
+    window.wait_for("the window's portrait",
+                    lambda p: window.pixel(p, x + w // 2, y + h // 2) != window.pixel(p, 2, 2))
 
 
 def start():
@@ -224,36 +230,42 @@ def check_layout(window, picture):
 
 def check_turn(window, pictures):
     window.click_control(BUTTONS["Command1"])
-    picture = Picture()
+    picture = window.wait_for("a glyph in Label1 after the draw",
+                              lambda p: window.mask(p, LABEL1, dark))
     glyph = window.mask(picture, LABEL1, dark)
-    if not glyph:
-        raise Failure("the draw put nothing in Label1")
     print(f"the draw shows a glyph of {len(glyph[0])} x {len(glyph)} pixels in Label1")
     yes, try_again = drawn_by_windows("Yes!"), drawn_by_windows("Try Again.")
-    verdicts = {}
-    shot = None
-    for letter in BUTTON_LETTERS:
+    chosen = {letter: drawn_by_windows(letter.lower()) for letter in BUTTON_LETTERS}
+
+    def choose(letter):
+        """Presses a letter and returns the screenshot that shows it chosen. The program takes
+        presses in turn, so there the verdict asked for before it is drawn too."""
         window.click_control(BUTTONS[letter])
+        return window.wait_for(f"Label2 showing {letter}",
+                               lambda p: window.mask(p, LABEL2, pure_blue) == chosen[letter])
+
+    verdicts = {}
+    # Each letter chosen and asked about; the verdict read once the next letter shows, and the
+    # last one's once the first is chosen again.
+    for asked, letter in zip(BUTTON_LETTERS, BUTTON_LETTERS[1:] + BUTTON_LETTERS[:1]):
+        if asked == BUTTON_LETTERS[0]:
+            choose(asked)
         window.click_control(BUTTONS["Command28"])
-        picture = Picture()
-        expect(f"Label2 after {letter}", window.mask(picture, LABEL2, pure_blue),
-               drawn_by_windows(letter.lower()))
+        picture = choose(letter)
         verdict = window.mask(picture, LABEL3, dark)
-        verdicts[letter] = "Yes!" if verdict == yes else "Try Again." if verdict == try_again else None
-        if verdicts[letter] is None:
-            raise Failure(f"Label3 after {letter} shows neither \"Yes!\" nor \"Try Again.\" "
+        verdicts[asked] = "Yes!" if verdict == yes else "Try Again." if verdict == try_again else None
+        if verdicts[asked] is None:
+            raise Failure(f"Label3 after {asked} shows neither \"Yes!\" nor \"Try Again.\" "
                           f"in {LABEL_FONT[0]}:\n" + "\n".join(verdict))
-        if verdicts[letter] == "Yes!":
-            shot = picture
     right = [letter for letter, v in verdicts.items() if v == "Yes!"]
     expect("letters the professor says \"Yes!\" to", len(right), 1)
     print(f"the drawn letter is {right[0]}; the 25 others give \"Try Again.\"; Label2 and Label3 "
           f"are drawn in {LABEL_FONT[0]}, as Windows draws it")
     # The window in the middle of a turn, the right letter chosen.
-    window.click_control(BUTTONS[right[0]])
+    choose(right[0])
     window.click_control(BUTTONS["Command28"])
+    window.wait_for("\"Yes!\" in Label3", lambda p: window.mask(p, LABEL3, dark) == yes)
     save(pictures / "turn.png", window)
-    return shot
 
 
 def save(path, window):
@@ -263,12 +275,13 @@ def save(path, window):
 
 
 def check_about(window, menu_bar, pictures):
+    item = (24, 12)
+    before = window.pixel(Picture(), *item)
     window.click(20, -menu_bar // 2)
-    window.click(24, 12)
+    window.wait_for("the menu open over the window", lambda p: window.pixel(p, *item) != before)
+    window.click(*item)
     box = probe("window", "About Glyphwise.")
     print(f"About opens its box \"About Glyphwise.\" at {box['client_origin']}")
-    time.sleep(0.5)
-    run("import", "-window", "root", str(pictures / "about.png"))
     run("xdotool", "key", "ctrl+c")
     # The box copies its title and text once it takes the key; while it
     # writes, the clipboard is its own.
@@ -283,6 +296,8 @@ def check_about(window, menu_bar, pictures):
         time.sleep(0.1)
     if "About Glyphwise." not in text or "Glyphwise was written in Quillform by Orvandel." not in text:
         raise Failure(f"the About box reads {text!r}")
+    # Drawn by now: it has taken a key.
+    run("import", "-window", "root", str(pictures / "about.png"))
     print("its title and text: \"About Glyphwise.\", "
           "\"Glyphwise was written in Quillform by Orvandel.\"")
     run("xdotool", "key", "Return")
@@ -419,12 +434,9 @@ def check_scaled_screen(dpi, pictures):
         client_size = tuple(map(int, found["client_size"].split()))
         origin_x, origin_y = map(int, found["client_origin"].split())
         layout = ScaledLayout(ratio, client_size[0])
-        time.sleep(2)
-        picture = Picture()
-        menu_bar = menu_bar_height(picture, origin_x, origin_y, client_size)
-        window = Window((origin_x, origin_y + menu_bar))
-        wait_for_first_frame(window, layout.rect(twips("Image1")))
-        picture = Picture()
+        window, picture = first_frame_below_menu_bar(origin_x, origin_y, client_size,
+                                                     layout.rect(twips("Image1")))
+        menu_bar = window.origin[1] - origin_y
         run("import", "-window", "root", "-crop",
             f"{client_size[0] + 16}x{client_size[1] + 40}+{max(0, origin_x - 8)}+"
             f"{max(0, origin_y - 32)}", str(pictures / f"start-{dpi}dpi.png"))
@@ -516,6 +528,22 @@ def portrait_fault(window, picture, layout, background, pictures, dpi):
         return (f"the portrait is soft: detail {found:.2f}, less than nine tenths of the 3x "
                 f"drawing resampled with Lanczos' filter ({best:.2f})")
     return None
+
+
+def first_frame_below_menu_bar(origin_x, origin_y, client_size, portrait):
+    """The window's client area below its menu bar, and the screenshot of its first frame, in
+    which the portrait is shown (within 20 s)."""
+    x, y, w, h = portrait
+    deadline = time.monotonic() + 20
+    while time.monotonic() < deadline:
+        picture = Picture()
+        window = Window((origin_x, origin_y + menu_bar_height(picture, origin_x, origin_y,
+                                                              client_size)))
+        if window.origin[1] > origin_y and \
+                window.pixel(picture, x + w // 2, y + h // 2) != window.pixel(picture, 2, 2):
+            return window, picture
+        time.sleep(0.2)
+    raise Failure("the window shows no menu bar and portrait 20 s after it opened")
 
 
 def menu_bar_height(picture, origin_x, origin_y, client_size):
