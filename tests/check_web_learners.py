@@ -19,8 +19,9 @@ broken link meet:
   moving at least every second, asks for the page once, and plays; a second
   comes from what was kept;
 - a first visit cut off mid-download says in plain words that Glyphwise
-  could not be downloaded, and "Try again" starts it, without a reload, once
-  the server answers again.
+  could not be downloaded, and "Try again", pressed from the keyboard where
+  the focus stands, starts it, without a reload, once the server answers
+  again.
 
     check_web_learners.py FOLDER PICTURES_DIR
 
@@ -37,7 +38,7 @@ from pathlib import Path
 from checking import Failure, expect, run_check
 from chromium import Browser
 from form_design import CONTROLS
-from web_keyboard import keyboard_turn
+from web_keyboard import keyboard_turn, press
 from web_window import BUTTON_LETTERS, Served, Server, fitted, load, quit_program
 
 VIEW = (1280, 900)
@@ -397,15 +398,14 @@ def cut_visit(browser, folder, pictures):
     started = page.evaluate("performance.timeOrigin")
     server = Server(folder, port)
     try:
-        page.click(*page.evaluate("(() => { const r = document.getElementById('retry')"
-                                  ".getBoundingClientRect(); return [r.x + r.width / 2,"
-                                  " r.y + r.height / 2]; })()"))
+        # Pressed from the keyboard, where the message put the focus.
+        press(page, "Enter")
         window = fitted(page, 1, what="the window after \"Try again\"")
         expect("the page after \"Try again\" (not loaded anew)",
                page.evaluate("performance.timeOrigin"), started)
         window.picture().save(pictures / "download-retried.png")
-        print("cut off mid-download: \"Glyphwise could not be downloaded.\"; \"Try again\" with "
-              "the server back starts it without a reload (download-failed.png, "
+        print("cut off mid-download: \"Glyphwise could not be downloaded.\"; Enter on "
+              "\"Try again\" with the server back starts it without a reload (download-failed.png, "
               "download-retried.png)")
     finally:
         server.stop()

@@ -6,8 +6,6 @@ Enter and closes by Space on OK, and Tab and Space press
 Quit. The live region says each press's message as the desktop program's
 announcer does, and never the drawn letter."""
 
-import time
-
 from checking import Failure, expect
 from web_window import ABOUT_TITLE, WINDOWS, blue_ink, dark, windows
 
@@ -82,8 +80,9 @@ def keyboard_turn(window, name):
           f"ask the professor (\"{said[2]}\")")
 
     # The menu by Alt+A, its item by Enter.
+    windows = page.evaluate(f"{WINDOWS}.length")
     press(page, "A", alt=True)
-    time.sleep(0.2)
+    page.wait_for(f"{WINDOWS}.length > {windows}", f"{name}: the menu open after Alt+A", timeout=10)
     press(page, "Enter")
     page.wait_for(f"{WINDOWS}.some((w) => w.title === '{ABOUT_TITLE}')",
                   f"{name}: the box \"{ABOUT_TITLE}\" after Alt+A, Enter", timeout=10)
