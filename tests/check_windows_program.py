@@ -275,10 +275,16 @@ def save(path, window):
 
 
 def check_about(window, menu_bar, pictures):
+    # The menu opens over the window's top left corner, where its item stands.
     item = (24, 12)
-    before = window.pixel(Picture(), *item)
+    corner = [(x, y) for x in range(60) for y in range(24)]
+
+    def drawn(picture):
+        return [window.pixel(picture, x, y) for x, y in corner]
+
+    before = drawn(Picture())
     window.click(20, -menu_bar // 2)
-    window.wait_for("the menu open over the window", lambda p: window.pixel(p, *item) != before)
+    window.wait_for("the menu open over the window", lambda p: drawn(p) != before)
     window.click(*item)
     box = probe("window", "About Glyphwise.")
     print(f"About opens its box \"About Glyphwise.\" at {box['client_origin']}")

@@ -80,9 +80,9 @@ def keyboard_turn(window, name):
           f"ask the professor (\"{said[2]}\")")
 
     # The menu by Alt+A, its item by Enter.
-    windows = page.evaluate(f"{WINDOWS}.length")
+    before = page.evaluate(f"{WINDOWS}.length")
     press(page, "A", alt=True)
-    page.wait_for(f"{WINDOWS}.length > {windows}", f"{name}: the menu open after Alt+A", timeout=10)
+    page.wait_for(f"{WINDOWS}.length > {before}", f"{name}: the menu open after Alt+A", timeout=10)
     press(page, "Enter")
     page.wait_for(f"{WINDOWS}.some((w) => w.title === '{ABOUT_TITLE}')",
                   f"{name}: the box \"{ABOUT_TITLE}\" after Alt+A, Enter", timeout=10)
