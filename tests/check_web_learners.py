@@ -303,6 +303,14 @@ def over(link):
     return Slow
 
 
+PROGRESS = """(() => {
+    const [loading, progress, received] =
+        ["loading", "progress", "received"].map((id) => document.getElementById(id));
+    return loading && progress && received ? {loading: !loading.hidden, value: progress.value,
+        max: progress.max, text: received.innerText} : null;
+})()"""
+
+
 def slow_visit(browser, folder, pictures):
     """A first visit over 10 Mbit/s and 40 ms: the progress shown, the page
     asked for once, the first frame and the bytes; then a second visit."""
@@ -314,10 +322,8 @@ def slow_visit(browser, folder, pictures):
         page.go(server.base)
         shown, shots = [], 0
         while True:
-            state = page.evaluate("({loading: !document.getElementById('loading').hidden,"
-                                  " value: document.getElementById('progress').value,"
-                                  " max: document.getElementById('progress').max,"
-                                  " text: document.getElementById('received').innerText})")
+            # Null until the page, coming slowly too, has its parts.
+            state = page.evaluate(PROGRESS)
             if state is None:
                 state = {"loading": True, "value": 0, "max": 1, "text": ""}
             now = time.monotonic() - started
